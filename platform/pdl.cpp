@@ -1,0 +1,154 @@
+// The PDK on the desktop: an emulated phone display, the application folder with links to the
+// running program's data, and the desktop's browser.
+#include "platform/pdl.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <pwd.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const char* const kDataFolders[] = {"Config", "Audio", "Graphics"};
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void MakeFolders(const std::string& path) {
+    for (size_t i = 1; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+    }
+}
+
+std::string WithSeparator(std::string folder) {
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    return folder;
+}
+
+// The data folders of the program that runs: installed beside it, or its build tree's.
+std::string RunningProgramData() {
+    char exe[PATH_MAX];
+    ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        std::string dir(exe);
+        dir.erase(dir.rfind('/'));
+        std::string installed = dir + "/../share/quorvane";
+        if (IsFolder(installed + "/Config")) {
+            char resolved[PATH_MAX];
+            if (realpath(installed.c_str(), resolved)) return resolved;
+        }
+    }
+    return QUORVANE_SOURCE_DATA_DIR;
+}
+
+std::string UserDataHome() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') return xdg;
+    const char* home = std::getenv("HOME");
+    if (!home || !home[0]) {
+        struct passwd* pw = getpwuid(getuid());
+        home = pw ? pw->pw_dir : "/tmp";
+    }
+    return std::string(home) + "/.local/share";
+}
+
+// The player's own folder: created on the first start, with links to the data that are pointed
+// at the running program's data again at every start, so that a moved or deleted build never
+// leaves the game silently without data. A real folder in their place is the player's and
+// stays as it is.
+std::string PrepareUserFolder() {
+    std::string folder = UserDataHome() + "/quorvane/";
+    MakeFolders(folder);
+    std::string data = RunningProgramData();
+    for (const char* name : kDataFolders) {
+        std::string link = folder + name;
+        std::string target = data + "/" + name;
+        struct stat st;
+        if (lstat(link.c_str(), &st) == 0) {
+            if (!S_ISLNK(st.st_mode)) continue;
+            char current[PATH_MAX];
+            ssize_t n = readlink(link.c_str(), current, sizeof current - 1);
+            if (n >= 0 && target == std::string(current, size_t(n))) continue;
+            unlink(link.c_str());
+        }
+        if (symlink(target.c_str(), link.c_str()) != 0) {
+            std::fprintf(stderr, "quorvane: cannot link %s to %s: %s\n", link.c_str(),
+                         target.c_str(), std::strerror(errno));
+        }
+    }
+    if (!IsFolder(folder + "Config")) {
+        std::fprintf(stderr, "quorvane: no game data in %sConfig/ (the game's data folder %s is missing)\n",
+                     folder.c_str(), data.c_str());
+    }
+    return folder;
+}
+
+std::string AppFolder() {
+    const char* chosen = std::getenv("QUORVANE_APP_DIR");
+    if (chosen && chosen[0]) {
+        std::string folder = WithSeparator(chosen);
+        if (!IsFolder(folder)) MakeFolders(folder);
+        return folder;
+    }
+    static const std::string userFolder = PrepareUserFolder();
+    return userFolder;
+}
+
+}  // namespace
+
+extern "C" {
+
+PDL_Err PDL_Init(unsigned int) { return PDL_NOERROR; }
+
+void PDL_Quit(void) {}
+
+PDL_Err PDL_GetScreenMetrics(PDL_ScreenMetrics* metrics) {
+    if (!metrics) return PDL_ESTARTUP;
+    const char* screen = std::getenv("QUORVANE_SCREEN");
+    bool small = screen && std::strcmp(screen, "small") == 0;
+    metrics->horizontalPixels = 320;
+    metrics->verticalPixels = small ? 400 : 480;
+    metrics->horizontalDPI = 165;
+    metrics->verticalDPI = 165;
+    metrics->aspectRatio = double(metrics->horizontalPixels) / metrics->verticalPixels;
+    return PDL_NOERROR;
+}
+
+PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
+    if (!buffer || bufferLength <= 0) return PDL_EBUFFER;
+    std::string folder = AppFolder();
+    if (folder.size() + 1 > size_t(bufferLength)) {
+        buffer[0] = '\0';
+        return PDL_EBUFFER;
+    }
+    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+    return PDL_NOERROR;
+}
+
+PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
+    if (!url || !url[0]) return PDL_NOERROR;
+    // The address travels as one argument, never through a shell. The middle process exits at
+    // once, so the browser is not our child and the game never waits for it.
+    pid_t child = fork();
+    if (child == 0) {
+        if (fork() == 0) {
+            execlp("xdg-open", "xdg-open", url, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        _exit(0);
+    }
+    if (child > 0) waitpid(child, nullptr, 0);
+    return PDL_NOERROR;
+}
+
+}  // extern "C"

@@ -1,0 +1,13 @@
+// Writes 8-bit RGB pictures as PNG files, uncompressed (stored deflate blocks): the test
+// mode's saved frames must not depend on a compression library's version.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace standin {
+
+// rgb holds width * height * 3 bytes, rows from the top. False when the file cannot be written.
+bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height);
+
+}  // namespace standin

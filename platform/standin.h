@@ -1,0 +1,25 @@
+// What the desktop stand-in offers beyond the phone's own calls. Everything here is inert
+// unless a test setting (QUORVANE_TEST_*) or a test program switches it on, so the game runs
+// exactly as it would on the phone.
+#pragma once
+
+#include <cstdint>
+
+namespace standin {
+
+// Called by the frame loop for every input event it hands to the game; written to the trace
+// file when QUORVANE_TEST_TRACE names one.
+void TraceInput(int type, float x, float y);
+
+// The clock behind gettimeofday and time. With a fixed clock both answer start + n * step,
+// where n counts the buffer swaps (or AdvanceFixedClock calls) since the clock was fixed.
+void UseFixedClock(int64_t startMicros, int64_t stepMicros);
+void AdvanceFixedClock();
+void SetFixedClock(int64_t micros);
+bool FixedClockActive();
+void UseRealClock();
+
+// Landscape pixels of the emulated display for window pixels, at the window's whole scale.
+int WindowScale();
+
+}  // namespace standin

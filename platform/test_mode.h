@@ -1,0 +1,61 @@
+// The stand-in's deterministic test mode: a fixed clock, a script of timed input, saved frames,
+// a trace of the input routed to the game and a frame count. Switched on only by its settings:
+//   QUORVANE_TEST_SCRIPT=FILE  fixed clock and seed; input, saved frames and the end from FILE
+//   QUORVANE_TEST_TRACE=FILE   every input event the game receives, one line each
+//   QUORVANE_TEST_STATS=FILE   frames shown, wall and processor time, written at exit
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+// Script lines: "FRAME press X Y", "FRAME drag X Y", "FRAME release X Y", "FRAME back",
+// "FRAME shot FILE.png", "FRAME quit"; X and Y are landscape pixels; '#' starts a comment.
+// An action belongs to frame FRAME: its input is handled in that frame's event pass, a shot
+// saves what that frame drew, and quit ends the program after that frame's events.
+enum class ScriptAction { Press, Drag, Release, Back, Shot, Quit };
+
+struct ScriptEntry {
+    int frame = 0;
+    ScriptAction action = ScriptAction::Quit;
+    int x = 0;
+    int y = 0;
+    std::string file;
+};
+
+// Parses a whole script; entries come out sorted by frame, keeping the file's order within a
+// frame. A bad line leaves out and error describing it (with its line number) and returns false.
+bool ParseTestScript(const std::string& text, std::vector<ScriptEntry>& out, std::string& error);
+
+// The clock of the scripted mode: the first of January 2010, moving 16,667 µs per frame, so the
+// frame's whole-millisecond steps alternate 16 and 17 as on a 60 Hz display.
+constexpr int64_t kScriptStartMicros = 1262304000LL * 1000000LL;
+constexpr int64_t kScriptStepMicros = 16667;
+
+class TestMode {
+public:
+    static TestMode& Get();
+
+    bool Scripted() const { return scripted_; }
+    const std::vector<ScriptEntry>& Script() const { return script_; }
+    void Trace(int frame, int type, float x, float y, int deviceWidth);
+    void CountFrame();
+
+private:
+    TestMode();
+    ~TestMode();
+    void WriteStats();
+
+    bool scripted_ = false;
+    std::vector<ScriptEntry> script_;
+    FILE* trace_ = nullptr;
+    std::string statsPath_;
+    int64_t frames_ = 0;
+    double firstFrameSeconds_ = -1;
+    double lastFrameSeconds_ = 0;
+};
+
+}  // namespace standin

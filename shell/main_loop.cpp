@@ -1,0 +1,119 @@
+#include "shell/main_loop.h"
+
+#include "platform/gles.h"
+#include "platform/standin.h"
+#include "shell/application.h"
+#include "shell/game_foundation.h"
+
+#include <sys/time.h>
+#include <syslog.h>
+
+GameFoundation* g_application = nullptr;
+int32_t ScreenClass = kScreenClassNormal;
+
+namespace {
+
+constexpr Uint32 kInitFlags = SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_NOPARACHUTE;
+constexpr long kSplashMilliseconds = 5000;
+
+void Deliver(GameFoundation& app, float x, float y, int type) {
+    InputEvent event;
+    event.x = x;
+    event.y = y;
+    event.type = type;
+    standin::TraceInput(type, x, y);
+    app.RouteInput(event);
+}
+
+}  // namespace
+
+VideoModeChoice ChooseVideoMode(PDL_Err result, const PDL_ScreenMetrics& metrics) {
+    VideoModeChoice choice;
+    if (result == PDL_ESTARTUP) {
+        choice.fail = true;
+    } else if (result == PDL_EFALLBACK) {
+        // The metrics say nothing: the video mode the phone falls back to is also the size
+        // the frame is told.
+        choice.width = 480;
+        choice.height = 320;
+    } else {
+        choice.width = metrics.horizontalPixels;
+        choice.height = metrics.verticalPixels;
+        if (choice.height < 480) choice.screenClass = kScreenClassSmall;
+    }
+    return choice;
+}
+
+void HandlePlatformEvent(GameFoundation& app, const SDL_Event& event, FrameLoopState& state) {
+    switch (event.type) {
+        case SDL_ACTIVEEVENT:
+            if (event.active.state == SDL_APPACTIVE && event.active.gain == 0) app.SetPaused(true);
+            break;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == 27) Deliver(app, 0, 0, kInputBack);
+            break;
+        case SDL_MOUSEMOTION:
+            syslog(LOG_INFO, "MOUSEBUTTONMOTION: %d %d", event.motion.x, event.motion.y);
+            if (state.pressed) Deliver(app, event.motion.x, event.motion.y, kInputDrag);
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            state.pressed = true;
+            syslog(LOG_INFO, "MOUSEBUTTONDOWN: %d %d", event.button.x, event.button.y);
+            Deliver(app, event.button.x, event.button.y, kInputPress);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            state.pressed = false;
+            syslog(LOG_INFO, "MOUSEBUTTONUP: %d %d", event.button.x, event.button.y);
+            Deliver(app, event.button.x, event.button.y, kInputRelease);
+            break;
+        case SDL_QUIT:
+            state.quit = true;
+            break;
+        default:
+            break;
+    }
+}
+
+int RunApplication(GameFoundation* (*createApplication)()) {
+    SDL_Init(kInitFlags);
+    PDL_Init(0);
+    SDL_GL_SetAttribute(SDL_GLattr(PDL_GL_CONTEXT_MAJOR_VERSION), 1);
+    PDL_ScreenMetrics metrics{};
+    const VideoModeChoice mode = ChooseVideoMode(PDL_GetScreenMetrics(&metrics), metrics);
+    if (mode.fail) return -1;
+    SDL_SetVideoMode(mode.width, mode.height, 0, SDL_OPENGL);
+    ScreenClass = mode.screenClass;
+
+    timeval startTime;
+    gettimeofday(&startTime, nullptr);
+    bool menusEntered = false;
+    g_application = createApplication();
+    openlog(kPackageIdentifier, 0, LOG_USER);
+    GameFoundation& app = *g_application;
+
+    FrameLoopState state;
+    while (!state.quit) {
+        if (!menusEntered) {
+            timeval now;
+            gettimeofday(&now, nullptr);
+            const long elapsed = long(now.tv_sec - startTime.tv_sec) * 1000 +
+                                 long(now.tv_usec - startTime.tv_usec) / 1000;
+            if (elapsed > kSplashMilliseconds) {
+                app.EnterMenus();
+                menusEntered = true;
+            }
+        }
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        app.SetScreenSize(mode.width, mode.height);
+        app.Update();
+        app.Draw();
+        glBindRenderbufferOES(GL_RENDERBUFFER_OES, 0);
+        SDL_GL_SwapBuffers();
+
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) HandlePlatformEvent(app, event, state);
+    }
+    PDL_Quit();
+    SDL_Quit();
+    return 0;
+}

@@ -1,0 +1,91 @@
+# Shared by the end-to-end tests: a private X server with a window manager, a private
+# application folder, and helpers to find and drive the game's window.
+# Each test sources this file, then calls start_x.
+
+set -euo pipefail
+
+GAME=${GAME:-$(pwd)/quorvane}
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-e2e.XXXXXX")
+export QUORVANE_APP_DIR="$WORK/app/"
+export SDL_AUDIODRIVER=dummy
+mkdir -p "$QUORVANE_APP_DIR"
+PIDS=()
+
+cleanup() {
+  local pid
+  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# Starts Xvfb on a free display, and openbox so that windows can be closed as a player does.
+start_x() {
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  PIDS+=($!)
+  local i
+  for i in $(seq 100); do
+    [ -s "$WORK/display" ] && break
+    sleep 0.05
+  done
+  [ -s "$WORK/display" ] || fail "Xvfb did not start"
+  export DISPLAY=":$(head -n1 "$WORK/display")"
+  if [ "${1:-}" != "--no-wm" ]; then
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+    PIDS+=($!)
+    for i in $(seq 100); do
+      wmctrl -m >/dev/null 2>&1 && break
+      sleep 0.05
+    done
+  fi
+}
+
+# Prints the id of the window called "Quorvane Lite" once it is mapped.
+wait_window() {
+  local id i
+  for i in $(seq 200); do
+    id=$(xdotool search --onlyvisible --name '^Quorvane Lite$' 2>/dev/null | head -n1 || true)
+    if [ -n "$id" ]; then
+      echo "$id"
+      return 0
+    fi
+    sleep 0.05
+  done
+  fail "the game's window did not appear"
+}
+
+# Waits for a process to end by itself and prints its exit status.
+wait_exit() {
+  local pid=$1 seconds=${2:-10} i
+  for i in $(seq $((seconds * 20))); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill "$pid"
+    fail "process $pid did not end within $seconds s"
+  fi
+  local status=0
+  wait "$pid" || status=$?
+  echo "$status"
+}
+
+# Waits until FILE has at least N lines.
+wait_lines() {
+  local file=$1 n=$2 i
+  for i in $(seq 100); do
+    [ -f "$file" ] && [ "$(wc -l <"$file")" -ge "$n" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# The colour of one pixel of a picture, as "r,g,b".
+pixel() {
+  convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}

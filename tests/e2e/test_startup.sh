@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Starting in the ways a player can: the window's size for each screen and scale, the
+# application folder made with links to the data, and the messages and exit statuses
+# without a display or without a sound device.
+source "$(dirname "$0")/lib.sh"
+
+# No display: a message and a non-zero status, never a crash.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$GAME" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err" || status=$?
+[ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "without a display the status is $status"
+grep -q "cannot open the game's window" "$WORK/nodisplay.err" || fail "no message without a display: $(cat "$WORK/nodisplay.err")"
+
+start_x
+
+# No sound device: the audio message on standard output and status 1.
+status=0
+SDL_AUDIODRIVER=nosuchdriver timeout 20 "$GAME" >"$WORK/noaudio.out" 2>&1 || status=$?
+[ "$status" = 1 ] || fail "without audio the status is $status"
+grep -q '^Unable to initialize audio: ' "$WORK/noaudio.out" || fail "no audio message: $(cat "$WORK/noaudio.out")"
+
+# Window sizes.
+while read -r screen scale size; do
+  env QUORVANE_SCREEN="$screen" QUORVANE_SCALE="$scale" "$GAME" >/dev/null 2>&1 &
+  game=$!
+  PIDS+=($game)
+  win=$(wait_window)
+  got=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
+  wmctrl -i -c "$win"
+  status=$(wait_exit "$game" 10)
+  [ "$got" = "$size" ] || fail "screen '$screen' scale '$scale': window $got, not $size"
+  [ "$status" = 0 ] || fail "screen '$screen' scale '$scale': status $status"
+done <<'CASES'
+normal 2 960x640
+small 2 800x640
+normal 3 1440x960
+normal 1 480x320
+normal nonsense 960x640
+CASES
+
+# The player's own folder: made on the first start, with links to the running program's data,
+# pointed there again at every start; a real folder in their place is left alone.
+home="$WORK/home"
+mkdir -p "$home/.local/share/quorvane"
+ln -s /nonexistent/Config "$home/.local/share/quorvane/Config"
+mkdir "$home/.local/share/quorvane/Audio"
+env -u QUORVANE_APP_DIR -u XDG_DATA_HOME HOME="$home" "$GAME" >/dev/null 2>"$WORK/folder.err" &
+game=$!
+PIDS+=($game)
+win=$(wait_window)
+wmctrl -i -c "$win"
+wait_exit "$game" 10 >/dev/null
+folder="$home/.local/share/quorvane"
+data=$(readlink -f "$(dirname "$0")/../../data")
+[ "$(readlink "$folder/Config")" = "$data/Config" ] || fail "Config link is $(readlink "$folder/Config")"
+[ "$(readlink "$folder/Graphics")" = "$data/Graphics" ] || fail "Graphics link is $(readlink "$folder/Graphics")"
+[ -d "$folder/Audio" ] && [ ! -L "$folder/Audio" ] || fail "the player's own Audio folder was replaced"
+echo "start-up cases behave"
