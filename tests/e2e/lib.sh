@@ -59,7 +59,7 @@ wait_window() {
   fail "the game's window did not appear"
 }
 
-# Waits for a process to end by itself and prints its exit status.
+# Waits for a child process to end by itself; its exit status is left in EXIT_STATUS.
 wait_exit() {
   local pid=$1 seconds=${2:-10} i
   for i in $(seq $((seconds * 20))); do
@@ -70,9 +70,8 @@ wait_exit() {
     kill "$pid"
     fail "process $pid did not end within $seconds s"
   fi
-  local status=0
-  wait "$pid" || status=$?
-  echo "$status"
+  EXIT_STATUS=0
+  wait "$pid" || EXIT_STATUS=$?
 }
 
 # Waits until FILE has at least N lines.

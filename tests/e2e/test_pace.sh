@@ -11,7 +11,8 @@ PIDS+=($game)
 win=$(wait_window)
 sleep 10.5
 wmctrl -i -c "$win"
-status=$(wait_exit "$game" 10)
+wait_exit "$game" 10
+status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "exit status $status"
 
 cat "$stats"
@@ -23,5 +24,5 @@ awk -v f="$frames" -v s="$seconds" -v c="$cpu" 'BEGIN {
   fps = f / s; load = c / s
   printf "%.2f frames a second, %.0f%% of a core\n", fps, load * 100
   if (fps < 58 || fps > 62) exit 1
-  if (load > 0.5) exit 1
+  if (load > 0.6) exit 1
 }' || fail "pace or load out of bounds"

@@ -26,7 +26,8 @@ while read -r screen scale size; do
   win=$(wait_window)
   got=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
   wmctrl -i -c "$win"
-  status=$(wait_exit "$game" 10)
+  wait_exit "$game" 10
+status=$EXIT_STATUS
   [ "$got" = "$size" ] || fail "screen '$screen' scale '$scale': window $got, not $size"
   [ "$status" = 0 ] || fail "screen '$screen' scale '$scale': status $status"
 done <<'CASES'
@@ -48,7 +49,7 @@ game=$!
 PIDS+=($game)
 win=$(wait_window)
 wmctrl -i -c "$win"
-wait_exit "$game" 10 >/dev/null
+wait_exit "$game" 10
 folder="$home/.local/share/quorvane"
 data=$(readlink -f "$(dirname "$0")/../../data")
 [ "$(readlink "$folder/Config")" = "$data/Config" ] || fail "Config link is $(readlink "$folder/Config")"

@@ -125,7 +125,9 @@ TEST_F(FrameTest, OverlayFadesOutAtMostFortyMillisecondsPerFrameAndInAtFullStep)
     Step(f, 100000);  // a slow frame: the fade-out still advances 0.04 s
     EXPECT_NEAR(f.overlayAlpha, 0.7f - 0.04f * 0.7f / 0.2f, 1e-6);
     for (int i = 0; i < 4; ++i) Step(f, 100000);
-    EXPECT_EQ(f.overlayAlpha, 0.0f);
+    EXPECT_NEAR(f.overlayAlpha, 0.0f, 1e-6);
+    Step(f, 100000);
+    EXPECT_EQ(f.overlayAlpha, 0.0f) << "stops at 0";
 
     f.SetPaused(true);
     Step(f, 100000);  // fading in uses the whole step

@@ -1,0 +1,67 @@
+#include "shell/paths.h"
+
+#include "platform/pdl.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+std::string DataFolder(const char* name) {
+    std::string folder;
+    JoinPath(GetAppFolder(), name, folder);
+    return folder;
+}
+
+}  // namespace
+
+std::string GetAppFolder() {
+    char buffer[kMaxPathLength + 1] = {};
+    if (PDL_GetCallingPath(buffer, sizeof buffer) != PDL_NOERROR) return std::string();
+    buffer[kMaxPathLength] = '\0';
+    return buffer;
+}
+
+std::string GetConfigFolder() { return DataFolder("Config/"); }
+std::string GetAudioFolder() { return DataFolder("Audio/"); }
+std::string GetGraphicsFolder() { return DataFolder("Graphics/"); }
+
+bool JoinPath(const std::string& folder, const std::string& name, std::string& out) {
+    out.clear();
+    if (folder.empty() || folder.size() + name.size() > kMaxPathLength) return false;
+    out = folder + name;
+    return true;
+}
+
+std::string ReadTextFile(const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return std::string();
+
+    // A folder opens like a file on Linux and reports a nonsense size; only a regular file of
+    // a plausible size is worth a buffer.
+    std::string text;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) &&
+        std::fseek(file, 0, SEEK_END) == 0) {
+        long size = std::ftell(file);
+        if (size > 0 && size <= kMaxTextFileSize && std::fseek(file, 0, SEEK_SET) == 0) {
+            text.resize(size_t(size));
+            if (std::fread(&text[0], 1, text.size(), file) != text.size()) text.clear();
+        }
+    }
+    std::fclose(file);
+
+    size_t out = 0;
+    for (size_t in = 0; in < text.size(); ++in) {
+        if (text[in] == '\r') {
+            text[out++] = '\n';
+            if (in + 1 < text.size() && text[in + 1] == '\n') ++in;
+        } else {
+            text[out++] = text[in];
+        }
+    }
+    text.resize(out);
+    return text;
+}
+
+void OpenBrowser(const std::string& url) { PDL_LaunchBrowser(url.c_str(), nullptr); }

@@ -1,0 +1,298 @@
+// Sound effects and music on the mixer's dummy driver: channel binding, the two switches,
+// load failures and the stereo law.
+#include "audio/audio.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL/SDL_mixer.h>
+#include <SDL/SDL_timer.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A 44.1 kHz 16-bit stereo WAV of a quiet saw, long enough to be still playing while a test
+// looks at its channel.
+void WriteWav(const std::string& path, int frames = 2 * 44100) {
+    std::ofstream out(path, std::ios::binary);
+    auto put = [&out](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) out.put(char((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t dataBytes = uint32_t(frames) * 4;
+    out << "RIFF";
+    put(36 + dataBytes, 4);
+    out << "WAVEfmt ";
+    put(16, 4);
+    put(1, 2);  // PCM
+    put(2, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    out << "data";
+    put(dataBytes, 4);
+    for (int i = 0; i < frames; ++i) {
+        put(uint32_t((i % 100) * 40), 2);
+        put(uint32_t((i % 100) * 40), 2);
+    }
+}
+
+int PlayingChannels() {
+    int playing = 0;
+    for (int channel = 0; channel < Audio::kMixerChannels; ++channel) {
+        if (Mix_Playing(channel)) ++playing;
+    }
+    return playing;
+}
+
+class AudioTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvane-audio-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        root = pattern;
+        audioFolder = root + "/Audio/";
+        fs::create_directory(audioFolder);
+        const char* previous = std::getenv("QUORVANE_APP_DIR");
+        hadPrevious = previous != nullptr;
+        if (previous) previousAppDir = previous;
+        setenv("QUORVANE_APP_DIR", (root + "/").c_str(), 1);
+        Settings::RestoreStartValues();
+        Audio::RestartChannelNumbering();
+        for (const char* name : {"bomb", "swivel", "tank_fire"}) {
+            WriteWav(audioFolder + name + ".wav");
+        }
+        // The mixer tells music by its content, so a WAV stands in for the MP3 track.
+        WriteWav(audioFolder + "vuve_qvmix.mp3");
+        audio = new Audio;
+        audio->Open();
+        // SDL_mixer 1.2 records a pause as the tick count it happened at, so a pause in SDL's
+        // first millisecond is lost. The game never pauses that early; a test can.
+        while (SDL_GetTicks() == 0) SDL_Delay(1);
+    }
+    void TearDown() override {
+        if (audio) audio->Close();
+        delete audio;
+        Settings::RestoreStartValues();
+        Audio::RestartChannelNumbering();
+        if (hadPrevious) setenv("QUORVANE_APP_DIR", previousAppDir.c_str(), 1);
+        else unsetenv("QUORVANE_APP_DIR");
+        fs::remove_all(root);
+    }
+
+    std::string root;
+    std::string audioFolder;
+    std::string previousAppDir;
+    bool hadPrevious = false;
+    Audio* audio = nullptr;
+};
+
+TEST_F(AudioTest, EachLoadedSoundGetsTheNextChannelInLoadOrder) {
+    testing::internal::CaptureStdout();
+    for (const char* name : {"bomb", "missing", "swivel", "tank_fire"}) audio->LoadSound(name);
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    const std::map<std::string, int32_t> expected{{"bomb", 0}, {"swivel", 1}, {"tank_fire", 2}};
+    EXPECT_EQ(audio->channels, expected);
+    EXPECT_EQ(audio->samples.size(), 3u);
+    EXPECT_EQ(printed.rfind("Unable to load WAV file: ", 0), 0u) << printed;
+    EXPECT_EQ(audio->PlaySound("missing", false, 1, 0), -1);
+    EXPECT_EQ(audio->PlaySound("swivel", false, 1, 0), 1);
+}
+
+TEST_F(AudioTest, PlayingASoundAgainRestartsItOnItsOwnChannel) {
+    for (const char* name : {"bomb", "swivel", "tank_fire"}) audio->LoadSound(name);
+    EXPECT_EQ(audio->PlaySound("tank_fire", false, 1, 0), 2);
+    EXPECT_EQ(audio->PlaySound("tank_fire", true, 0.5f, 0.3f), 2);
+    EXPECT_EQ(PlayingChannels(), 1);
+    EXPECT_EQ(audio->PlaySound("bomb", false, 1, -0.8f), 0);
+    EXPECT_EQ(PlayingChannels(), 2);
+
+    audio->StopChannel(2);
+    audio->StopChannel(-1);
+    EXPECT_FALSE(Mix_Playing(2));
+    EXPECT_TRUE(Mix_Playing(0));
+    audio->StopAll();
+    EXPECT_EQ(PlayingChannels(), 0);
+}
+
+TEST_F(AudioTest, WithSoundSwitchedOffNothingPlaysOrResumes) {
+    audio->LoadSound("bomb");
+    ASSERT_EQ(audio->PlaySound("bomb", true, 1, 0), 0);
+    audio->PauseAllChannels(true);
+    EXPECT_TRUE(Mix_Paused(0));
+
+    Settings().SetSoundOn(0);
+    EXPECT_EQ(audio->PlaySound("bomb", false, 1, 0), -1);
+    audio->PauseAllChannels(false);
+    EXPECT_TRUE(Mix_Paused(0));
+
+    Settings().SetSoundOn(1);
+    audio->PauseAllChannels(false);
+    EXPECT_FALSE(Mix_Paused(0));
+    EXPECT_TRUE(Mix_Playing(0));
+}
+
+TEST_F(AudioTest, WithMusicSwitchedOffTheTrackNeverStarts) {
+    audio->LoadMusic("vuve_qvmix");
+    ASSERT_EQ(audio->musicName, "vuve_qvmix");
+    Settings().SetMusicOn(0);
+    audio->PlayOrResumeMusic();
+    EXPECT_EQ(audio->musicChannel, -1);
+    audio->PauseMusic();
+    audio->PlayOrResumeMusic();
+    EXPECT_EQ(audio->musicChannel, -1);
+    EXPECT_FALSE(Mix_PlayingMusic());
+}
+
+TEST_F(AudioTest, TheTrackStartsPausesResumesAndStartsAgainAfterAStop) {
+    audio->LoadMusic("vuve_qvmix");
+    audio->PauseMusic();  // not started: nothing to pause
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    audio->PlayOrResumeMusic();
+    EXPECT_EQ(audio->musicChannel, 0);
+    EXPECT_TRUE(Mix_PlayingMusic());
+    audio->PauseMusic();
+    EXPECT_TRUE(Mix_PausedMusic());
+    audio->PlayOrResumeMusic();
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    audio->StopAll();
+    EXPECT_FALSE(Mix_PlayingMusic());
+    audio->PlayOrResumeMusic();
+    EXPECT_TRUE(Mix_PlayingMusic());
+
+    // Stopped while paused: there is nothing left to resume, so it starts again.
+    audio->PauseMusic();
+    audio->StopAll();
+    audio->PlayOrResumeMusic();
+    EXPECT_TRUE(Mix_PlayingMusic());
+    EXPECT_FALSE(Mix_PausedMusic());
+
+    audio->RewindMusic();
+    EXPECT_EQ(audio->musicChannel, -1);
+    audio->PlayOrResumeMusic();
+    EXPECT_EQ(audio->musicChannel, 0);
+}
+
+TEST_F(AudioTest, AFailedLoadPrintsTheMixersErrorAndBindsNothing) {
+    std::ofstream(audioFolder + "broken.wav", std::ios::binary) << "RIFFjunkWAVExxxx";
+    testing::internal::CaptureStdout();
+    audio->LoadSound("broken");
+    audio->LoadSound("absent");
+    audio->LoadMusic("absent");
+    const std::string printed = testing::internal::GetCapturedStdout();
+
+    const std::string message = "Unable to load WAV file: ";
+    int lines = 0;
+    for (size_t at = printed.find(message); at != std::string::npos;
+         at = printed.find(message, at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, 3) << printed;
+    EXPECT_TRUE(audio->channels.empty());
+    EXPECT_TRUE(audio->samples.empty());
+    EXPECT_EQ(audio->music, nullptr);
+    EXPECT_EQ(audio->musicName, "");
+    audio->PlayOrResumeMusic();  // no track: nothing starts
+    EXPECT_EQ(audio->musicChannel, -1);
+}
+
+TEST_F(AudioTest, APathTooLongToBuildIsAFailedLoadNotAShorterName) {
+    // Both the full name and the name cut at the 256-character buffer exist as good sounds.
+    const std::string name(255 - audioFolder.size(), 'n');
+    WriteWav(audioFolder + name + ".wav", 100);
+    WriteWav(audioFolder + name.substr(0, name.size() - 4) + ".wav", 100);
+    WriteWav(audioFolder + name, 100);  // what a cut at 255 characters would open
+
+    testing::internal::CaptureStdout();
+    audio->LoadSound(name);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("Unable to load WAV file: ", 0), 0u) << printed;
+    EXPECT_TRUE(audio->channels.empty());
+}
+
+TEST_F(AudioTest, NoMoreSoundsAreBoundThanTheMixerHasChannels) {
+    testing::internal::CaptureStdout();
+    for (int i = 0; i <= Audio::kMixerChannels; ++i) {
+        WriteWav(audioFolder + "s" + std::to_string(i) + ".wav", 10);
+        audio->LoadSound("s" + std::to_string(i));
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(audio->channels.size(), size_t(Audio::kMixerChannels));
+    EXPECT_EQ(audio->channels["s31"], 31);
+    EXPECT_EQ(audio->channels.count("s32"), 0u);
+    EXPECT_EQ(printed.rfind("Unable to load WAV file: ", 0), 0u) << printed;
+}
+
+TEST_F(AudioTest, AClosedMixerIsNeverTouched) {
+    audio->LoadSound("bomb");
+    audio->LoadMusic("vuve_qvmix");
+    audio->PlaySound("bomb", true, 1, 0);
+    audio->Close();
+    // SDL_mixer frees its channels on closing: any of these reaching it would crash.
+    EXPECT_EQ(audio->PlaySound("bomb", false, 1, 0), -1);
+    audio->SetChannelVolume(0, 0.5f);
+    audio->StopChannel(0);
+    audio->PauseAllChannels(true);
+    audio->PauseAllChannels(false);
+    audio->StopAll();
+    audio->PlayOrResumeMusic();
+    EXPECT_EQ(audio->musicChannel, -1);
+    delete audio;
+    audio = nullptr;
+}
+
+TEST(PanLevelsTest, EndPointsAndCentre) {
+    struct Case {
+        float volume;
+        float pan;
+        int left;
+        int right;
+    } cases[] = {
+        {1, 0, 255, 255}, {0.5f, 0, 127, 127}, {1, -1, 255, 0}, {1, 1, 0, 255},
+        {0.5f, -1, 127, 0}, {0, 0.4f, 0, 0},
+        // Out of range: held at the ends rather than wrapped around the 8-bit level.
+        {1.2f, 0, 255, 255}, {-0.5f, 0, 0, 0}, {1, -3, 255, 0}, {1, 3, 0, 255},
+        {std::nanf(""), 0, 0, 0}, {1, std::nanf(""), 255, 255},
+    };
+    for (const Case& c : cases) {
+        StereoLevels levels = PanLevels(c.volume, c.pan);
+        EXPECT_EQ(levels.left, c.left) << c.volume << " " << c.pan;
+        EXPECT_EQ(levels.right, c.right) << c.volume << " " << c.pan;
+    }
+}
+
+TEST(PanLevelsTest, LevelsMoveMonotonicallyFromLeftToRight) {
+    StereoLevels previous = PanLevels(0.8f, -1);
+    for (int step = -99; step <= 100; ++step) {
+        StereoLevels levels = PanLevels(0.8f, step / 100.0f);
+        EXPECT_LE(levels.left, previous.left) << step;
+        EXPECT_GE(levels.right, previous.right) << step;
+        EXPECT_EQ(std::max(levels.left, levels.right), 204) << step;  // the near side stays full
+        previous = levels;
+    }
+}
+
+TEST(AudioDeathTest, WithoutAnAudioDeviceTheGameEndsWithStatusOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            dup2(2, 1);  // the message goes to standard output; the check reads standard error
+            Audio audio;
+            audio.Open();
+        },
+        testing::ExitedWithCode(1), "Unable to initialize audio: ");
+}
+
+}  // namespace

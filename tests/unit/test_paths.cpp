@@ -1,0 +1,121 @@
+// The base folders, the path joiner and the text reader that every data file goes through.
+#include "shell/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh temporary folder made the application folder for one test.
+class PathsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "quorvane-paths-XXXXXX").string();
+        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+        root = pattern;
+        const char* previous = std::getenv("QUORVANE_APP_DIR");
+        hadPrevious = previous != nullptr;
+        if (previous) previousAppDir = previous;
+        UseAppFolder(root + "/");
+    }
+    void TearDown() override {
+        if (hadPrevious) setenv("QUORVANE_APP_DIR", previousAppDir.c_str(), 1);
+        else unsetenv("QUORVANE_APP_DIR");
+        fs::remove_all(root);
+    }
+    void UseAppFolder(const std::string& folder) { setenv("QUORVANE_APP_DIR", folder.c_str(), 1); }
+    std::string Write(const std::string& name, const std::string& content) {
+        std::string path = root + "/" + name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::string root;
+    std::string previousAppDir;
+    bool hadPrevious = false;
+};
+
+TEST_F(PathsTest, DataFoldersFollowTheApplicationFolderText) {
+    const std::string app = GetAppFolder();
+    EXPECT_EQ(app, root + "/");
+    EXPECT_EQ(GetConfigFolder(), app + "Config/");
+    EXPECT_EQ(GetAudioFolder(), app + "Audio/");
+    EXPECT_EQ(GetGraphicsFolder(), app + "Graphics/");
+}
+
+TEST_F(PathsTest, AFolderThePlatformCannotReportLeavesEveryPathUnbuilt) {
+    std::string tooLong = root;
+    while (tooLong.size() < 300) tooLong += "/deep-folder";
+    UseAppFolder(tooLong + "/");
+
+    EXPECT_EQ(GetAppFolder(), "");
+    std::string path = "untouched";
+    EXPECT_FALSE(JoinPath(GetAppFolder(), "VRData.txt", path));
+    EXPECT_EQ(path, "");
+    for (const std::string& folder : {GetConfigFolder(), GetAudioFolder(), GetGraphicsFolder()}) {
+        EXPECT_EQ(folder, "");
+    }
+}
+
+TEST_F(PathsTest, DataFolderThatWouldNotFitIsEmptyRatherThanCut) {
+    // 250 characters with the separator: the application folder fits, its "Graphics/" does not.
+    std::string folder = root + "/";
+    folder += std::string(250 - folder.size() - 1, 'g') + "/";
+    ASSERT_EQ(folder.size(), 250u);
+    UseAppFolder(folder);
+    EXPECT_EQ(GetAppFolder(), folder);
+    EXPECT_EQ(GetConfigFolder(), "");
+    EXPECT_EQ(GetGraphicsFolder(), "");
+}
+
+TEST(JoinPathTest, RefusesInsteadOfCuttingAtTheBufferSize) {
+    const std::string folder = "/" + std::string(248, 'f') + "/";  // 250 characters
+    struct Case {
+        std::string folder;
+        std::string name;
+        bool fits;
+    } cases[] = {
+        {folder, "12345", true},    // 255: the longest that fits with its terminator
+        {folder, "123456", false},  // 256
+        {folder, std::string(1000, 'n'), false},
+        {"", "VRData.txt", false},  // never relative to the working directory
+        {"/app/", "", true},
+    };
+    for (const Case& c : cases) {
+        std::string out = "stale";
+        EXPECT_EQ(JoinPath(c.folder, c.name, out), c.fits) << c.folder.size() + c.name.size();
+        EXPECT_EQ(out, c.fits ? c.folder + c.name : "");
+    }
+}
+
+TEST_F(PathsTest, ReadTextFileTurnsEveryLineEndIntoLineFeed) {
+    struct Case {
+        std::string content;
+        std::string text;
+    } cases[] = {
+        {"a\r\nb\rc", "a\nb\nc"},
+        {"\r\r\n\n", "\n\n\n"},
+        {"a\n\rb", "a\n\nb"},
+        {"end\r", "end\n"},
+        {std::string("nul\0kept", 8), std::string("nul\0kept", 8)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadTextFile(Write("text", c.content)), c.text);
+    }
+}
+
+TEST_F(PathsTest, ReadTextFileGivesEmptyTextForAnythingButAReadableFile) {
+    fs::create_directory(root + "/folder");
+    for (const std::string& path :
+         {Write("empty", ""), root + "/missing", root + "/folder", std::string()}) {
+        EXPECT_EQ(ReadTextFile(path), "") << path;
+    }
+}
+
+}  // namespace
