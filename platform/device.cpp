@@ -310,6 +310,11 @@ int __wrap_SDL_Init(Uint32 flags) {
     // sdl12-compat's own scaling would move framebuffer 0 away from the window, where the
     // present below draws; the window must show in every way the game can be started.
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
+    // Without a graphics card Mesa draws in software with a thread per processor it sees
+    // (often more than the process may use). For the phone's small surface the hand-offs
+    // cost more than they draw: one drawing thread beside the game's keeps it well under a
+    // core. A player's own choice stands; other drivers ignore the setting.
+    setenv("LP_NUM_THREADS", "1", 0);
     standin::TestMode::Get();
     return __real_SDL_Init(flags);
 }

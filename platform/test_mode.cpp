@@ -78,8 +78,10 @@ bool ParseTestScript(const std::string& text, std::vector<ScriptEntry>& out, std
 }
 
 TestMode& TestMode::Get() {
-    static TestMode mode;
-    return mode;
+    // Never destroyed: the statistics are written by an exit handler, after static objects
+    // have gone.
+    static TestMode* mode = new TestMode;
+    return *mode;
 }
 
 TestMode::TestMode() {
@@ -106,10 +108,6 @@ TestMode::TestMode() {
         statsPath_ = path;
         std::atexit([] { TestMode::Get().WriteStats(); });
     }
-}
-
-TestMode::~TestMode() {
-    if (trace_) std::fclose(trace_);
 }
 
 void TestMode::Trace(int frame, int type, float x, float y, int deviceWidth) {

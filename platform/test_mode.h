@@ -46,7 +46,6 @@ public:
 
 private:
     TestMode();
-    ~TestMode();
     void WriteStats();
 
     bool scripted_ = false;
