@@ -95,7 +95,7 @@ void Audio::LoadSound(const std::string& name) {
     channels[name] = g_nextChannel++;
 }
 
-int Audio::PlaySound(const std::string& name, bool loop, float volume, float pan) {
+int Audio::PlaySound(std::string_view name, bool loop, float volume, float pan) {
     if (!settings.IsSoundOn() || !MixerOpen()) return -1;
     auto sample = samples.find(name);
     auto bound = channels.find(name);

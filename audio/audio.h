@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 struct Mix_Chunk;
 struct _Mix_Music;
@@ -44,7 +45,7 @@ public:
 
     // Plays a loaded sound on its own channel (restarting it there), once or looping for
     // ever; returns the channel, or -1 when sound is switched off or the name is unbound.
-    int PlaySound(const std::string& name, bool loop, float volume, float pan);
+    int PlaySound(std::string_view name, bool loop, float volume, float pan);
     void SetChannelVolume(int channel, float volume);  // both sides; no effect for channel < 0
     void StopChannel(int channel);                     // no effect for channel < 0
 
@@ -59,8 +60,9 @@ public:
     // For tests: the next sound loaded in this process is bound to channel 0 again.
     static void RestartChannelNumbering();
 
-    std::map<std::string, Mix_Chunk*> samples;
-    std::map<std::string, int32_t> channels;
+    // Looked up by view, so that playing a sound during a frame never builds a string.
+    std::map<std::string, Mix_Chunk*, std::less<>> samples;
+    std::map<std::string, int32_t, std::less<>> channels;
     _Mix_Music* music = nullptr;
     int32_t musicChannel = -1;  // -1 until the music is started, and after a rewind
     std::string musicName;

@@ -46,9 +46,13 @@ public:
     void BeginFrame3D(float dt);
     void Set2DMode(bool twoD, bool force);
 
+    void PushModel(const Matrix4& m);  // model := model * m; the old one is kept
+    void PopModel();                   // the identity when nothing was pushed
+
     void SetBlendMode(int mode);
     void SetAlphaBlend(bool normal);
     void SetCulling(bool on);
+    void DisableLineSmoothing();
     void BindTexture(const Texture* texture);
 
     // The texture cache: a name is loaded once, with the flags of its first request.
@@ -56,11 +60,36 @@ public:
     void BindTextureByName(const std::string& name);
     void ClearTextures();
 
+    // Primitives. kind 2 is a triangle strip, 3 a fan, anything else separate triangles; uv
+    // may be null. Indices are unsigned 16-bit; 2D coordinates are landscape pixels.
+    void DrawTriangles3D(int kind, const Vector3* vertices, const uint16_t* indices, const float* uv,
+                         int indexCount, uint32_t colour, float alpha);
+    void DrawTriangles2D(int kind, const float* xy, const uint16_t* indices, const float* uv,
+                         int indexCount, uint32_t colour, float alpha);
+    void DrawPoint3D(const Vector3& p, float size, uint32_t colour, float alpha);
+    void DrawLines2D(const float* xy, const uint16_t* indices, int indexCount, float width,
+                     uint32_t colour, float alpha);
+    void DrawLine2D(float x0, float y0, float x1, float y1, float width, uint32_t colour, float alpha);
+    void DrawLines3D(const Vector3* vertices, const uint16_t* indices, int indexCount, float width,
+                     uint32_t colour, float alpha, bool glow);
+    void DrawLine3D(const Vector3& p0, const Vector3& p1, float width, uint32_t colour, float alpha,
+                    bool glow);
     void DrawQuad2D(float x1, float y1, float x2, float y2, uint32_t colour, float alpha,
                     float rotation, float u0, float v0, float u1, float v1);
     void DrawSprite(const SpriteDesc& desc);
+    // Soft lines: one textured quad per index pair, thickened in screen y.
+    void DrawBands2D(const float* xy, const uint16_t* indices, int indexCount, float halfWidth,
+                     uint32_t colour, float alpha);
+    void DrawProjectedBands(const Vector3* vertices, const uint16_t* indices, int indexCount,
+                            float halfWidth, uint32_t colour, float alpha);
 
     void SetFog(float near, float far, uint32_t colour);
+    float GetFogFactor(const SceneObject3D& object) const;
+    uint32_t ApplyFog(uint32_t colour, float factor) const;
+    // The landscape pixel (x, y) of a world point, with its depth in z and w = 1.
+    Vector4 Project(const Vector3& worldPoint) const;
+    // The world-space ray through a landscape pixel.
+    void PickRay(float x, float y, Vector3& origin, Vector3& direction) const;
 
     int32_t surfaceWidth = 640;
     int32_t surfaceHeight = 480;

@@ -79,7 +79,7 @@ void Game::LoadResources(bool firstTime) {
     renderer.BindTexture(nullptr);
 }
 
-int Game::PlaySound(const std::string& name, bool loop, float volume, float pan) {
+int Game::PlaySound(std::string_view name, bool loop, float volume, float pan) {
     if (endCountdown > 0) {
         const float remaining = endCountdown / endCountdownLength;
         volume *= remaining * remaining;

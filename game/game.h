@@ -17,7 +17,7 @@ public:
     // Loads the music, the sound effects and the textures; a reload only rebuilds graphics.
     void LoadResources(bool firstTime);
 
-    virtual int PlaySound(const std::string& name, bool loop, float volume, float pan);
+    virtual int PlaySound(std::string_view name, bool loop, float volume, float pan);
 
     float spawnDistance = 2000.0f;
     uint32_t fogColour = 0;

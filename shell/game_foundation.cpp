@@ -282,7 +282,7 @@ float GameFoundation::AverageFps() const {
     return 1.0f / (sum / kFrameRing);
 }
 
-int GameFoundation::PlaySound(const std::string& name, bool loop, float volume, float pan) {
+int GameFoundation::PlaySound(std::string_view name, bool loop, float volume, float pan) {
     return audio.PlaySound(name, loop, volume, pan);
 }
 

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <sys/time.h>
 
 class ProfileSection;
@@ -82,7 +83,7 @@ public:
     Phase GetPhase() const;
     void SetOverlay(int colour, float alpha, float duration);
     float AverageFps() const;
-    int PlaySound(const std::string& name, bool loop, float volume, float pan);
+    int PlaySound(std::string_view name, bool loop, float volume, float pan);
     void StopChannel(int channel);
     static std::string FormatThousands(int n);
 
