@@ -2,6 +2,8 @@
 // load failures and the stereo law.
 #include "audio/audio.h"
 
+#include "temp_app_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <SDL/SDL_mixer.h>
@@ -56,15 +58,8 @@ int PlayingChannels() {
 class AudioTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-audio-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root = pattern;
-        audioFolder = root + "/Audio/";
+        ASSERT_FALSE(temp.Root().empty());
         fs::create_directory(audioFolder);
-        const char* previous = std::getenv("QUORVANE_APP_DIR");
-        hadPrevious = previous != nullptr;
-        if (previous) previousAppDir = previous;
-        setenv("QUORVANE_APP_DIR", (root + "/").c_str(), 1);
         Settings::RestoreStartValues();
         Audio::RestartChannelNumbering();
         for (const char* name : {"bomb", "swivel", "tank_fire"}) {
@@ -83,15 +78,10 @@ protected:
         delete audio;
         Settings::RestoreStartValues();
         Audio::RestartChannelNumbering();
-        if (hadPrevious) setenv("QUORVANE_APP_DIR", previousAppDir.c_str(), 1);
-        else unsetenv("QUORVANE_APP_DIR");
-        fs::remove_all(root);
     }
 
-    std::string root;
-    std::string audioFolder;
-    std::string previousAppDir;
-    bool hadPrevious = false;
+    TempAppFolder temp{"audio"};
+    const std::string audioFolder = temp.App() + "Audio/";
     Audio* audio = nullptr;
 };
 
@@ -100,7 +90,8 @@ TEST_F(AudioTest, EachLoadedSoundGetsTheNextChannelInLoadOrder) {
     for (const char* name : {"bomb", "missing", "swivel", "tank_fire"}) audio->LoadSound(name);
     const std::string printed = testing::internal::GetCapturedStdout();
 
-    const std::map<std::string, int32_t> expected{{"bomb", 0}, {"swivel", 1}, {"tank_fire", 2}};
+    const std::map<std::string, int32_t, std::less<>> expected{
+        {"bomb", 0}, {"swivel", 1}, {"tank_fire", 2}};
     EXPECT_EQ(audio->channels, expected);
     EXPECT_EQ(audio->samples.size(), 3u);
     EXPECT_EQ(printed.rfind("Unable to load WAV file: ", 0), 0u) << printed;

@@ -1,6 +1,8 @@
 // The base folders, the path joiner and the text reader that every data file goes through.
 #include "shell/paths.h"
 
+#include "temp_app_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,20 +17,7 @@ namespace fs = std::filesystem;
 // A fresh temporary folder made the application folder for one test.
 class PathsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-paths-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root = pattern;
-        const char* previous = std::getenv("QUORVANE_APP_DIR");
-        hadPrevious = previous != nullptr;
-        if (previous) previousAppDir = previous;
-        UseAppFolder(root + "/");
-    }
-    void TearDown() override {
-        if (hadPrevious) setenv("QUORVANE_APP_DIR", previousAppDir.c_str(), 1);
-        else unsetenv("QUORVANE_APP_DIR");
-        fs::remove_all(root);
-    }
+    void SetUp() override { ASSERT_FALSE(root.empty()); }
     void UseAppFolder(const std::string& folder) { setenv("QUORVANE_APP_DIR", folder.c_str(), 1); }
     std::string Write(const std::string& name, const std::string& content) {
         std::string path = root + "/" + name;
@@ -36,9 +25,8 @@ protected:
         return path;
     }
 
-    std::string root;
-    std::string previousAppDir;
-    bool hadPrevious = false;
+    TempAppFolder temp{"paths"};
+    const std::string root = temp.Root();
 };
 
 TEST_F(PathsTest, DataFoldersFollowTheApplicationFolderText) {

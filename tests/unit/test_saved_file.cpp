@@ -1,6 +1,8 @@
 // Saved-state files are replaced whole or not at all.
 #include "shell/saved_file.h"
 
+#include "temp_app_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,13 +18,7 @@ namespace fs = std::filesystem;
 
 class SavedFileTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-saved-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root = pattern;
-        target = root + "/ProgressState.xml";
-    }
-    void TearDown() override { fs::remove_all(root); }
+    void SetUp() override { ASSERT_FALSE(root.empty()); }
 
     std::set<std::string> Entries() const {
         std::set<std::string> names;
@@ -42,8 +38,10 @@ protected:
         };
     }
 
-    std::string root;
-    std::string target;
+    // Only paths handed in are used, so the application folder stays as it is.
+    TempAppFolder temp{"saved", TempAppFolder::kLeaveAppDir};
+    const std::string root = temp.Root();
+    const std::string target = root + "/ProgressState.xml";
 };
 
 TEST_F(SavedFileTest, NewContentReplacesTheOldWhole) {

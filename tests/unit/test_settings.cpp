@@ -1,6 +1,8 @@
 // The settings file: what it reads, what it writes, and what it never touches.
 #include "shell/settings.h"
 
+#include "temp_app_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,22 +20,10 @@ namespace fs = std::filesystem;
 class SettingsTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-settings-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root = pattern;
-        app = root + "/";
-        const char* previous = std::getenv("QUORVANE_APP_DIR");
-        hadPrevious = previous != nullptr;
-        if (previous) previousAppDir = previous;
-        UseAppFolder(app);
+        ASSERT_FALSE(root.empty());
         Settings::RestoreStartValues();
     }
-    void TearDown() override {
-        Settings::RestoreStartValues();
-        if (hadPrevious) setenv("QUORVANE_APP_DIR", previousAppDir.c_str(), 1);
-        else unsetenv("QUORVANE_APP_DIR");
-        fs::remove_all(root);
-    }
+    void TearDown() override { Settings::RestoreStartValues(); }
     void UseAppFolder(const std::string& folder) { setenv("QUORVANE_APP_DIR", folder.c_str(), 1); }
     void WriteFile(const std::string& content) {
         std::ofstream(app + "VRData.txt", std::ios::binary) << content;
@@ -50,10 +40,9 @@ protected:
         return names;
     }
 
-    std::string root;
-    std::string app;
-    std::string previousAppDir;
-    bool hadPrevious = false;
+    TempAppFolder temp{"settings"};
+    const std::string root = temp.Root();
+    std::string app = temp.App();  // a test may move the application folder deeper
 };
 
 TEST_F(SettingsTest, WithoutAFileTheStartValuesHoldAndNothingIsWritten) {

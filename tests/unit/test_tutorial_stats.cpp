@@ -2,6 +2,8 @@
 // between calls only in the file, and no input may spoil the file for the other prompts.
 #include "shell/tutorial_stats.h"
 
+#include "temp_app_folder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -18,21 +20,7 @@ namespace fs = std::filesystem;
 
 class TutorialStatsTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-tutorial-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        root = pattern;
-        app = root + "/";
-        const char* previous = std::getenv("QUORVANE_APP_DIR");
-        hadPrevious = previous != nullptr;
-        if (previous) previousAppDir = previous;
-        setenv("QUORVANE_APP_DIR", app.c_str(), 1);
-    }
-    void TearDown() override {
-        if (hadPrevious) setenv("QUORVANE_APP_DIR", previousAppDir.c_str(), 1);
-        else unsetenv("QUORVANE_APP_DIR");
-        fs::remove_all(root);
-    }
+    void SetUp() override { ASSERT_FALSE(temp.Root().empty()); }
     std::string FilePath() const { return app + "TutorialStats.xml"; }
     void WriteFile(const std::string& content) const {
         std::ofstream(FilePath(), std::ios::binary) << content;
@@ -56,10 +44,8 @@ protected:
         return value ? value : "(none)";
     }
 
-    std::string root;
-    std::string app;
-    std::string previousAppDir;
-    bool hadPrevious = false;
+    TempAppFolder temp{"tutorial"};
+    std::string app = temp.App();  // a test may move the application folder deeper
 };
 
 TEST_F(TutorialStatsTest, APromptShowsOnceUntilTheTipsAreReset) {
