@@ -7,6 +7,29 @@
 namespace {
 
 const uint16_t kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+const uint16_t kSegmentIndices[2] = {0, 1};
+const float kBandUV[8] = {0, 0, 1, 0, 1, 1, 0, 1};
+
+// Projected band points live here rather than on the stack or the heap; no band list of the
+// game comes near the size.
+constexpr int kMaxProjectedPoints = 512;
+float g_projectedPoints[kMaxProjectedPoints * 2];
+
+GLenum TriangleMode(int kind) {
+    if (kind == 2) return GL_TRIANGLE_STRIP;
+    if (kind == 3) return GL_TRIANGLE_FAN;
+    return GL_TRIANGLES;
+}
+
+// A sprite size as the whole pixels its padded rectangle is built from. Sizes come from layouts
+// and images, so a wild value (NaN, or beyond int) is pinned instead of reaching the float to
+// int conversion, whose result would be undefined; NextPowerOfTwo stops at 2^30 as well.
+int WholePixels(float v) {
+    constexpr int kLargest = 1 << 30;
+    if (!(v > 0)) return 0;
+    if (v >= float(kLargest)) return kLargest;
+    return int(v);
+}
 
 void SetColour(uint32_t colour, float alpha) {
     glColor4f(ColourChannel(colour, 0), ColourChannel(colour, 1), ColourChannel(colour, 2), alpha);
@@ -15,6 +38,8 @@ void SetColour(uint32_t colour, float alpha) {
 }  // namespace
 
 Renderer::Renderer() {
+    // Meshes nest a few part transforms; reserving now keeps the first frames off the heap.
+    modelStack.reserve(16);
     glViewport(0, 0, 640, 480);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -97,6 +122,23 @@ void Renderer::UpdateViewportMatrix() {
     viewportMatrix.m[13] = h / 2;
 }
 
+void Renderer::PushModel(const Matrix4& m) {
+    modelStack.push_back(model);
+    const Matrix4 previous = model;
+    MultiplyInto(previous, m, model);
+    LoadModelView();
+}
+
+void Renderer::PopModel() {
+    if (modelStack.empty()) {
+        model = Matrix4();
+    } else {
+        model = modelStack.back();
+        modelStack.pop_back();
+    }
+    LoadModelView();
+}
+
 void Renderer::BeginFrame3D(float dt) {
     camera.Update(dt);
     if (camera.projectionDirty) UpdateProjection();
@@ -150,6 +192,8 @@ void Renderer::SetCulling(bool on) {
     }
 }
 
+void Renderer::DisableLineSmoothing() { glDisable(GL_LINE_SMOOTH); }
+
 void Renderer::BindTexture(const Texture* texture) {
     if (!texture) {
         glDisable(GL_TEXTURE_2D);
@@ -159,19 +203,20 @@ void Renderer::BindTexture(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, GLuint(texture->glName < 0 ? 0 : texture->glName));
 }
 
-Texture* Renderer::GetTexture(const std::string& name, bool mipmaps, bool smooth) {
+Texture* Renderer::GetTexture(std::string_view name, bool mipmaps, bool smooth) {
     auto found = textures.find(name);
     if (found != textures.end()) return found->second;
     Texture* texture = new Texture;
     texture->mipmaps = mipmaps;
     texture->smooth = smooth;
-    texture->LoadFile(name);
-    textures[name] = texture;
+    const std::string key(name);
+    texture->LoadFile(key);
+    textures.emplace(key, texture);
     BindTexture(texture);
     return texture;
 }
 
-void Renderer::BindTextureByName(const std::string& name) {
+void Renderer::BindTextureByName(std::string_view name) {
     auto found = textures.find(name);
     BindTexture(found == textures.end() ? nullptr : found->second);
 }
@@ -227,16 +272,23 @@ void Renderer::DrawSprite(const SpriteDesc& d) {
             }
             break;
         case 6: w = d.w * ws; h = d.h * ws; break;
-        case 7: w = float(NextPowerOfTwo(int(d.w * ws))); h = float(NextPowerOfTwo(int(d.h * ws))); break;
+        case 7:
+            w = float(NextPowerOfTwo(WholePixels(d.w * ws)));
+            h = float(NextPowerOfTwo(WholePixels(d.h * ws)));
+            break;
         case 8: w = d.w; h = d.h; break;
-        case 9: w = float(NextPowerOfTwo(int(d.w))); h = float(NextPowerOfTwo(int(d.h))); break;
+        case 9:
+            w = float(NextPowerOfTwo(WholePixels(d.w)));
+            h = float(NextPowerOfTwo(WholePixels(d.h)));
+            break;
         default: break;
     }
     if (d.horizontalAnchor == 1) x -= w;
     if (d.horizontalAnchor == 2) x -= w / 2;
     if (d.verticalAnchor == 2) y -= h / 2;
     if (d.verticalAnchor == 4) y -= h;
-    const float pw = float(NextPowerOfTwo(int(w))), ph = float(NextPowerOfTwo(int(h)));
+    const float pw = float(NextPowerOfTwo(WholePixels(w)));
+    const float ph = float(NextPowerOfTwo(WholePixels(h)));
     BindTexture(d.texture);
     DrawQuad2D(x, y, x + pw, y + ph, d.colour, d.alpha, d.rotation, d.u0, d.v0, d.u1, d.v1);
 }
@@ -245,4 +297,186 @@ void Renderer::SetFog(float near, float far, uint32_t colour) {
     fogNear = near;
     fogFar = far;
     fogColour = colour;
+}
+
+float Renderer::GetFogFactor(const SceneObject3D& object) const {
+    if (!fogEnabled) return 0;
+    const float d = camera.NearPlaneDistance(object.position);
+    if (d < fogNear) return 0;
+    if (d >= fogFar) return 1;
+    return (d - fogNear) / (fogFar - fogNear);
+}
+
+uint32_t Renderer::ApplyFog(uint32_t colour, float factor) const {
+    if (factor >= 1) return fogColour;
+    // Also keeps a NaN factor from reaching the float to int conversion below.
+    if (!(factor > 0)) return colour;
+    uint32_t result = 0;
+    for (int c = 0; c < 3; ++c) {
+        const float from = ColourChannel(colour, c), to = ColourChannel(fogColour, c);
+        const uint32_t channel = uint32_t((from + (to - from) * factor) * 255.0f);
+        result |= (channel > 255 ? 255 : channel) << (16 - 8 * c);
+    }
+    return result;
+}
+
+Vector4 Renderer::Project(const Vector3& p) const {
+    const float* m = screenTransform.m;
+    const float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
+    const float y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    const float z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
+    const float w = m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15];
+    return Vector4{x / w, y / w, z / w, 1};
+}
+
+void Renderer::PickRay(float x, float y, Vector3& origin, Vector3& direction) const {
+    // The surface's height is the landscape width and its width the landscape height, which
+    // is what the game runs on whether or not the surface is turned.
+    const float ndcX = 2 * x / float(surfaceHeight) - 1;
+    const float ndcY = 1 - 2 * y / float(surfaceWidth);
+    const Vector3 d(ndcX / projection.m[0], ndcY / projection.m[5], 1);
+    Matrix4 n;
+    AffineInverse(n, view);
+    direction = Vector3(n.m[0] * d.x + n.m[4] * d.y + n.m[8] * d.z,
+                        n.m[1] * d.x + n.m[5] * d.y + n.m[9] * d.z,
+                        n.m[2] * d.x + n.m[6] * d.y + n.m[10] * d.z);
+    direction.Normalise();
+    origin = Vector3(n.m[12], n.m[13], n.m[14]);
+}
+
+void Renderer::DrawTriangles3D(int kind, const Vector3* vertices, const uint16_t* indices,
+                               const float* uv, int indexCount, uint32_t colour, float alpha) {
+    if (!vertices || !indices || indexCount <= 0) return;
+    SetColour(colour, alpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    if (uv) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, uv);
+    }
+    glDrawElements(TriangleMode(kind), indexCount, GL_UNSIGNED_SHORT, indices);
+    if (uv) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void Renderer::DrawTriangles2D(int kind, const float* xy, const uint16_t* indices, const float* uv,
+                               int indexCount, uint32_t colour, float alpha) {
+    if (!xy || !indices || indexCount <= 0) return;
+    const bool was2D = in2D;
+    Set2DMode(true, false);
+    SetColour(colour, alpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, xy);
+    if (uv) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, 0, uv);
+    }
+    glDrawElements(TriangleMode(kind), indexCount, GL_UNSIGNED_SHORT, indices);
+    if (uv) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (!was2D) Set2DMode(false, false);
+}
+
+void Renderer::DrawPoint3D(const Vector3& p, float size, uint32_t colour, float alpha) {
+    glPointSize(size);
+    SetColour(colour, alpha);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, &p.x);
+    glDrawArrays(GL_POINTS, 0, 1);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void Renderer::DrawLines2D(const float* xy, const uint16_t* indices, int indexCount, float width,
+                           uint32_t colour, float alpha) {
+    if (!xy || !indices || indexCount <= 0) return;
+    // Pixel coordinates mean nothing under the 3D matrices, so the call makes sure of 2D.
+    const bool was2D = in2D;
+    Set2DMode(true, false);
+    SetColour(colour, alpha);
+    glLineWidth(width);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, xy);
+    glDrawElements(GL_LINES, indexCount, GL_UNSIGNED_SHORT, indices);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (!was2D) Set2DMode(false, false);
+}
+
+void Renderer::DrawLine2D(float x0, float y0, float x1, float y1, float width, uint32_t colour,
+                          float alpha) {
+    const float xy[4] = {x0, y0, x1, y1};
+    DrawLines2D(xy, kSegmentIndices, 2, width, colour, alpha);
+}
+
+void Renderer::DrawLines3D(const Vector3* vertices, const uint16_t* indices, int indexCount,
+                           float width, uint32_t colour, float alpha, bool /*glow*/) {
+    // The glow flag stays in the signature for its callers; the phone's look is one pass at
+    // the given width and alpha either way.
+    if (!vertices || !indices || indexCount <= 0) return;
+    SetColour(colour, alpha);
+    glLineWidth(width);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glDrawElements(GL_LINES, indexCount, GL_UNSIGNED_SHORT, indices);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void Renderer::DrawLine3D(const Vector3& p0, const Vector3& p1, float width, uint32_t colour,
+                          float alpha, bool glow) {
+    const Vector3 ends[2] = {p0, p1};
+    DrawLines3D(ends, kSegmentIndices, 2, width, colour, alpha, glow);
+}
+
+void Renderer::DrawBand(const float* a, const float* b, float halfWidth, uint32_t colour,
+                        float alpha) {
+    // Thickened in screen y only, not across the segment: the game's bands (range rings, the
+    // horizon) run mostly across the screen, where the two are alike.
+    const float xy[8] = {a[0], a[1] - halfWidth, b[0], b[1] - halfWidth,
+                         b[0], b[1] + halfWidth, a[0], a[1] + halfWidth};
+    SetColour(colour, alpha);
+    glVertexPointer(2, GL_FLOAT, 0, xy);
+    glTexCoordPointer(2, GL_FLOAT, 0, kBandUV);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_SHORT, kQuadIndices);
+}
+
+void Renderer::DrawBands2D(const float* xy, const uint16_t* indices, int indexCount,
+                           float halfWidth, uint32_t colour, float alpha) {
+    DrawBandPairs(xy, 0x10000, indices, indexCount, halfWidth, colour, alpha);
+}
+
+void Renderer::DrawBandPairs(const float* xy, int pointCount, const uint16_t* indices,
+                             int indexCount, float halfWidth, uint32_t colour, float alpha) {
+    if (!xy || !indices || indexCount < 2) return;
+    const bool was2D = in2D;
+    Set2DMode(true, false);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    for (int i = 0; i + 1 < indexCount; i += 2) {
+        const int a = indices[i], b = indices[i + 1];
+        if (a >= pointCount || b >= pointCount) continue;
+        DrawBand(xy + 2 * a, xy + 2 * b, halfWidth, colour, alpha);
+    }
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    if (!was2D) Set2DMode(false, false);
+}
+
+void Renderer::DrawProjectedBands(const Vector3* vertices, const uint16_t* indices, int indexCount,
+                                  float halfWidth, uint32_t colour, float alpha) {
+    if (!vertices || !indices || indexCount < 2) return;
+    const int pairIndices = indexCount & ~1;
+    int last = -1;
+    for (int i = 0; i < pairIndices; ++i)
+        if (indices[i] > last) last = indices[i];
+    // Points past the scratch array are not projected, and the pairs that use them are skipped
+    // by the drawing below: the bands within reach are still drawn.
+    if (last >= kMaxProjectedPoints) last = kMaxProjectedPoints - 1;
+    for (int i = 0; i <= last; ++i) {
+        Vector3 p = vertices[i];
+        TransformPoint(p, model);
+        const Vector4 q = Project(p);
+        g_projectedPoints[2 * i] = q.x;
+        g_projectedPoints[2 * i + 1] = q.y;
+    }
+    DrawBandPairs(g_projectedPoints, kMaxProjectedPoints, indices, pairIndices, halfWidth, colour,
+                  alpha);
 }

@@ -9,8 +9,10 @@
 #include "engine/texture.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A sprite to draw: filled by the caller, handed to DrawSprite.
@@ -55,9 +57,10 @@ public:
     void DisableLineSmoothing();
     void BindTexture(const Texture* texture);
 
-    // The texture cache: a name is loaded once, with the flags of its first request.
-    Texture* GetTexture(const std::string& name, bool mipmaps, bool smooth);
-    void BindTextureByName(const std::string& name);
+    // The texture cache: a name is loaded once, with the flags of its first request. Names are
+    // taken as views so that asking by a literal every frame costs a lookup and no string.
+    Texture* GetTexture(std::string_view name, bool mipmaps, bool smooth);
+    void BindTextureByName(std::string_view name);
     void ClearTextures();
 
     // Primitives. kind 2 is a triangle strip, 3 a fan, anything else separate triangles; uv
@@ -104,13 +107,17 @@ public:
     Matrix4 viewportMatrix;
     std::vector<Matrix4> modelStack;
     Camera camera;
-    std::map<std::string, Texture*> textures;
+    std::map<std::string, Texture*, std::less<>> textures;  // owned
     bool fogEnabled = false;
     float fogNear = 500.0f;
     float fogFar = 5000.0f;
     uint32_t fogColour = 0;
 
 private:
+    // One band per index pair whose points both lie below pointCount; the others are skipped.
+    void DrawBandPairs(const float* xy, int pointCount, const uint16_t* indices, int indexCount,
+                       float halfWidth, uint32_t colour, float alpha);
+    void DrawBand(const float* a, const float* b, float halfWidth, uint32_t colour, float alpha);
     void LoadModelView();
     void UpdateDerived();
     void UpdateViewportMatrix();

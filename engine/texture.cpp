@@ -1,14 +1,56 @@
 #include "engine/texture.h"
 
+#include "engine/png_check.h"
 #include "platform/gles.h"
 #include "shell/paths.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>
 
+#include <cstdio>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+// Far above any picture of the game; a file beyond it is not worth reading into memory.
+constexpr long kMaxImageFileSize = 64L * 1024 * 1024;
+
+// The whole file, or nothing when it is not a regular file of a plausible size.
+std::vector<uint8_t> ReadImageFile(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return bytes;
+    struct stat info;
+    if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
+        info.st_size <= kMaxImageFileSize) {
+        bytes.resize(size_t(info.st_size));
+        if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) bytes.clear();
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+// Decodes exactly the bytes whose framing was checked, and only as a PNG: no other decoder
+// of SDL_image ever sees the game's files.
+SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes) {
+    const PngFraming framing = CheckPngFraming(bytes.data(), bytes.size());
+    if (!framing.sound || framing.width == 0 || framing.height == 0 ||
+        framing.width > uint32_t(kMaxTextureSide) || framing.height > uint32_t(kMaxTextureSide))
+        return nullptr;
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!stream) return nullptr;
+    SDL_Surface* image = IMG_LoadPNG_RW(stream);
+    SDL_RWclose(stream);
+    return image;
+}
+
+}  // namespace
+
 int NextPowerOfTwo(int n) {
     int p = 1;
-    while (p < n) p *= 2;
+    while (p < n && p < (1 << 30)) p *= 2;
     return p;
 }
 
@@ -18,7 +60,7 @@ void Texture::LoadFile(const std::string& name) {
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
     std::string path;
     SDL_Surface* image = nullptr;
-    if (JoinPath(GetGraphicsFolder(), base + extension, path)) image = IMG_Load(path.c_str());
+    if (JoinPath(GetGraphicsFolder(), base + extension, path)) image = DecodePng(ReadImageFile(path));
     if (!image) {
         width = height = 0;
         glName = 0;

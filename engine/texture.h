@@ -5,10 +5,16 @@
 #include <cstdint>
 #include <string>
 
+// The largest picture side the game loads: as large as the phone's textures go. A bigger
+// image is treated as undecodable rather than decoded into memory it could not upload.
+constexpr int kMaxTextureSide = 4096;
+
 class Texture {
 public:
-    // Decodes the file and uploads it. A file that cannot be read leaves width and height 0
-    // and glName 0, so that binding the texture draws flat colour.
+    // Decodes the file and uploads it. A file that cannot be read, is not a whole PNG (see
+    // png_check.h) or is larger than kMaxTextureSide leaves width and height 0 and glName 0, so
+    // that binding the texture draws flat colour. Failing to make the padded copy leaves the
+    // size recorded and glName 0.
     void LoadFile(const std::string& name);
 
     int32_t width = 0;       // the picture's size, before padding
@@ -19,5 +25,5 @@ public:
     int32_t glName = -1;     // -1 until loaded; 0 after a failed load
 };
 
-// The smallest power of two that is at least n (1 for n below 2).
+// The smallest power of two that is at least n (1 for n below 2), at most 2^30.
 int NextPowerOfTwo(int n);

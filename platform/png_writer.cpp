@@ -37,18 +37,18 @@ void PutChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uin
     PutU32(out, Crc32(out.data() + start, out.size() - start));
 }
 
-}  // namespace
-
-bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height) {
+// Scanlines of channels bytes per pixel (3: RGB, 4: RGBA) as a whole PNG file.
+bool WritePicture(const std::string& path, const uint8_t* pixels, int channels, int width,
+                  int height) {
     if (width <= 0 || height <= 0) return false;
-    const size_t rowBytes = size_t(width) * 3;
+    const size_t rowBytes = size_t(width) * size_t(channels);
 
     // Scanlines, each behind filter byte 0.
     std::vector<uint8_t> raw;
     raw.reserve((rowBytes + 1) * size_t(height));
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);
-        raw.insert(raw.end(), rgb + rowBytes * size_t(y), rgb + rowBytes * size_t(y + 1));
+        raw.insert(raw.end(), pixels + rowBytes * size_t(y), pixels + rowBytes * size_t(y + 1));
     }
 
     // A zlib stream of stored blocks of at most 65,535 bytes each.
@@ -73,10 +73,12 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
     }
     PutU32(z, (b << 16) | a);
 
+    // 8 bits, RGB (2) or RGBA (6), deflate, no filter, no interlace.
+    const uint8_t colourType = channels == 4 ? 6 : 2;
     std::vector<uint8_t> header;
     PutU32(header, uint32_t(width));
     PutU32(header, uint32_t(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter, no interlace
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
 
     std::vector<uint8_t> file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     PutChunk(file, "IHDR", header);
@@ -88,6 +90,16 @@ bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height
     bool ok = std::fwrite(file.data(), 1, file.size(), f) == file.size();
     ok = (std::fclose(f) == 0) && ok;
     return ok;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height) {
+    return WritePicture(path, rgb, 3, width, height);
+}
+
+bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int height) {
+    return WritePicture(path, rgba, 4, width, height);
 }
 
 }  // namespace standin

@@ -1,5 +1,6 @@
-// Writes 8-bit RGB pictures as PNG files, uncompressed (stored deflate blocks): the test
-// mode's saved frames must not depend on a compression library's version.
+// Writes 8-bit RGB pictures (and RGBA ones, for test fixtures) as PNG files, uncompressed
+// (stored deflate blocks): the test mode's saved frames must not depend on a compression
+// library's version.
 #pragma once
 
 #include <cstdint>
@@ -9,5 +10,7 @@ namespace standin {
 
 // rgb holds width * height * 3 bytes, rows from the top. False when the file cannot be written.
 bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height);
+// The same with rgba holding width * height * 4 bytes, straight (not premultiplied) alpha.
+bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace standin

@@ -8,7 +8,10 @@ GAME=${GAME:-$(pwd)/quorvane}
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/quorvane-e2e.XXXXXX")
 export QUORVANE_APP_DIR="$WORK/app/"
 export SDL_AUDIODRIVER=dummy
+DATA=${DATA:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../../data" && pwd)}
 mkdir -p "$QUORVANE_APP_DIR"
+# The game's data, as a player's application folder holds it.
+for folder in Config Audio Graphics; do ln -s "$DATA/$folder" "$QUORVANE_APP_DIR$folder"; done
 PIDS=()
 
 cleanup() {

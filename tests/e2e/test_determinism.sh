@@ -22,7 +22,8 @@ cat >"$WORK/script" <<'SCRIPT'
 SCRIPT
 
 for run in 1 2; do
-  mkdir -p "$WORK/run$run"
+  mkdir -p "$WORK/run$run" "$WORK/app$run"
+  for folder in Config Audio Graphics; do ln -s "$DATA/$folder" "$WORK/app$run/$folder"; done
   (cd "$WORK/run$run" && QUORVANE_APP_DIR="$WORK/app$run/" QUORVANE_TEST_SCRIPT="$WORK/script" \
      QUORVANE_TEST_TRACE="$WORK/run$run/trace.txt" timeout 60 "$GAME" >"$WORK/run$run/out.log" 2>&1) \
     || fail "run $run exited with status $?"
