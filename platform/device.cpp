@@ -7,6 +7,7 @@
 #include "platform/pdl.h"
 #include "platform/gles.h"
 #include "platform/png_writer.h"
+#include "platform/software_present.h"
 #include "platform/standin.h"
 #include "platform/test_mode.h"
 
@@ -56,6 +57,7 @@ struct Device {
 };
 
 Device g_device;
+standin::SoftwarePresent g_softwarePresent;
 
 int ScaleSetting() {
     const char* text = std::getenv("QUORVANE_SCALE");
@@ -338,6 +340,9 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flag
     if (!glGetString(GL_VERSION)) FailDisplay("no OpenGL context");
     SDL_WM_SetCaption("Quorvane Lite", "Quorvane Lite");
     if (!CreateSurface(d)) FailDisplay("OpenGL cannot draw into an offscreen surface");
+    // The test setting keeps the present a graphics card would use, so that tests see it too.
+    const char* glPresent = std::getenv("QUORVANE_TEST_GL_PRESENT");
+    if (!(glPresent && glPresent[0] == '1')) g_softwarePresent.Start(d.width, d.height, d.scale);
     return window;
 }
 
@@ -353,8 +358,12 @@ void __wrap_SDL_GL_SwapBuffers(void) {
     for (size_t i = d.scriptPos; i < script.size() && script[i].frame == d.frame; ++i) {
         if (script[i].action == standin::ScriptAction::Shot) SaveFrame(d, script[i].file);
     }
-    if (d.framebuffer) Present(d);
-    __real_SDL_GL_SwapBuffers();
+    if (g_softwarePresent.Active()) {
+        g_softwarePresent.Present(d.framebuffer);
+    } else {
+        if (d.framebuffer) Present(d);
+        __real_SDL_GL_SwapBuffers();
+    }
     mode.CountFrame();
     if (standin::FixedClockActive()) {
         standin::AdvanceFixedClock();

@@ -8,22 +8,29 @@ OUT=${OUT:-$(pwd)/e2e-output}
 mkdir -p "$OUT"
 start_x --no-wm
 
-"$PATTERN" &
-app=$!
-PIDS+=($app)
-win=$(wait_window)
-sleep 0.5
-import -window "$win" "$OUT/pattern-window.png"
-kill "$app"
+# Both ways of showing the surface: the processor's (without a graphics card, as here) and
+# the textured quad a graphics card draws.
+for present in software gl; do
+  gl=0
+  [ "$present" = gl ] && gl=1
+  QUORVANE_TEST_GL_PRESENT=$gl "$PATTERN" &
+  app=$!
+  PIDS+=($app)
+  win=$(wait_window)
+  sleep 0.5
+  import -window "$win" "$OUT/pattern-window-$present.png"
+  kill "$app"
+  wait "$app" 2>/dev/null || true
+  for i in $(seq 100); do xdotool search --onlyvisible --name '^Quorvane Lite$' >/dev/null 2>&1 || break; sleep 0.05; done
 
-size=$(identify -format '%wx%h' "$OUT/pattern-window.png")
-[ "$size" = 960x640 ] || fail "screenshot is $size"
+  size=$(identify -format '%wx%h' "$OUT/pattern-window-$present.png")
+  [ "$size" = 960x640 ] || fail "$present: screenshot is $size"
 
-# Window pixel, expected colour: the corners, the F's bars and the background.
-while read -r x y colour what; do
-  got=$(pixel "$OUT/pattern-window.png" "$x" "$y")
-  [ "$got" = "$colour" ] || fail "$what at window ($x, $y) is $got, not $colour"
-done <<'CASES'
+  # Window pixel, expected colour: the corners, the F's bars and the background.
+  while read -r x y colour what; do
+    got=$(pixel "$OUT/pattern-window-$present.png" "$x" "$y")
+    [ "$got" = "$colour" ] || fail "$present: $what at window ($x, $y) is $got, not $colour"
+  done <<'CASES'
 40 40 255,0,0 top-left red
 920 40 0,255,0 top-right green
 40 600 0,0,255 bottom-left blue
@@ -35,6 +42,9 @@ done <<'CASES'
 0 0 255,0,0 first pixel
 959 639 255,255,255 last pixel
 CASES
+done
+cmp <(convert "$OUT/pattern-window-software.png" rgb:-) <(convert "$OUT/pattern-window-gl.png" rgb:-) \
+  || fail "the two presents differ"
 
 # The saved frame of the test mode is the same picture at 1:1.
 cat >"$WORK/script" <<SCRIPT
@@ -43,7 +53,7 @@ cat >"$WORK/script" <<SCRIPT
 SCRIPT
 QUORVANE_TEST_SCRIPT="$WORK/script" "$PATTERN"
 [ "$(identify -format '%wx%h' "$OUT/pattern-frame.png")" = 480x320 ] || fail "saved frame size"
-convert "$OUT/pattern-window.png" -sample 50% "$WORK/window-half.png"
+convert "$OUT/pattern-window-software.png" -sample 50% "$WORK/window-half.png"
 diff=$(compare -metric AE "$WORK/window-half.png" "$OUT/pattern-frame.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "saved frame differs from the window in $diff pixels"
 echo "pattern upright in the window and in the saved frame"
