@@ -1,5 +1,6 @@
 #include "game/game.h"
 
+#include "battlefield/bunker.h"
 #include "shell/application.h"
 
 Game* g_game = nullptr;
@@ -86,3 +87,25 @@ int Game::PlaySound(std::string_view name, bool loop, float volume, float pan) {
     }
     return GameFoundation::PlaySound(name, loop, volume, pan);
 }
+
+bool Game::IsCurrentBunker(const GameObject* o) const { return o != nullptr && o == base; }
+
+// Until play is built on them, these keep the frame's own behaviour.
+void Game::Shutdown() { GameFoundation::Shutdown(); }
+void Game::ResetPlayState() { GameFoundation::ResetPlayState(); }
+void Game::StartGame(int newMode, bool continueSaved) {
+    GameFoundation::StartGame(newMode, continueSaved);
+}
+bool Game::HasSavedGame(int gameMode) { return GameFoundation::HasSavedGame(gameMode); }
+bool Game::HasScore() { return GameFoundation::HasScore(); }
+std::string Game::GetModeName() { return GameFoundation::GetModeName(); }
+void Game::SetPaused(bool pause) { GameFoundation::SetPaused(pause); }
+void Game::GameOver() { GameFoundation::GameOver(); }
+void Game::UpdateMenus(float dt) { GameFoundation::UpdateMenus(dt); }
+void Game::UpdatePaused(float dt) { GameFoundation::UpdatePaused(dt); }
+void Game::UpdateGameOver(float dt) { GameFoundation::UpdateGameOver(dt); }
+void Game::UpdateGame(float dt) { GameFoundation::UpdateGame(dt); }
+void Game::DrawGame() { GameFoundation::DrawGame(); }
+float Game::GetScore() { return GameFoundation::GetScore(); }
+std::string Game::GetScoreText() { return GameFoundation::GetScoreText(); }
+void Game::HandleGameInput(const InputEvent& event) { GameFoundation::HandleGameInput(event); }
