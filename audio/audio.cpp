@@ -1,5 +1,6 @@
 #include "audio/audio.h"
 
+#include "audio/mp3_check.h"
 #include "shell/paths.h"
 
 #include <SDL/SDL_mixer.h>
@@ -62,6 +63,11 @@ void Audio::Close() { Mix_CloseAudio(); }
 void Audio::LoadMusic(const std::string& name) {
     std::string path;
     if (!AudioPath(name, ".mp3", path)) return;
+    std::string reason;
+    if (!CheckMp3File(path, reason)) {
+        ReportLoadFailure(reason.c_str());
+        return;
+    }
     Mix_Music* loaded = Mix_LoadMUS(path.c_str());
     if (!loaded) {
         ReportLoadFailure(Mix_GetError());

@@ -1,6 +1,7 @@
 // Sound effects and music on the mixer's dummy driver: channel binding, the two switches,
 // load failures and the stereo law.
 #include "audio/audio.h"
+#include "audio/mp3_check.h"
 
 #include "temp_app_folder.h"
 
@@ -47,6 +48,25 @@ void WriteWav(const std::string& path, int frames = 2 * 44100) {
     }
 }
 
+// MPEG-1 Layer III frames of silence at 128 kbit/s, 44.1 kHz, joint stereo (or the given
+// header bytes): each header followed by zeroed side information and data, which decodes as
+// silence. About 26 ms a frame.
+std::vector<unsigned char> Mp3Frames(int count, unsigned char b2 = 0x90, unsigned char b3 = 0x44) {
+    const size_t length = 144 * 128000 / 44100;  // 417 bytes without padding
+    std::vector<unsigned char> bytes;
+    for (int i = 0; i < count; ++i) {
+        const unsigned char header[4] = {0xFF, 0xFB, b2, b3};
+        bytes.insert(bytes.end(), header, header + 4);
+        bytes.resize(bytes.size() + length - 4, 0);
+    }
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
 int PlayingChannels() {
     int playing = 0;
     for (int channel = 0; channel < Audio::kMixerChannels; ++channel) {
@@ -65,8 +85,7 @@ protected:
         for (const char* name : {"bomb", "swivel", "tank_fire"}) {
             WriteWav(audioFolder + name + ".wav");
         }
-        // The mixer tells music by its content, so a WAV stands in for the MP3 track.
-        WriteWav(audioFolder + "vuve_qvmix.mp3");
+        WriteBytes(audioFolder + "vuve_qvmix.mp3", Mp3Frames(400));
         audio = new Audio;
         audio->Open();
         // SDL_mixer 1.2 records a pause as the tick count it happened at, so a pause in SDL's
@@ -287,3 +306,42 @@ TEST(AudioDeathTest, WithoutAnAudioDeviceTheGameEndsWithStatusOne) {
 }
 
 }  // namespace
+
+TEST(Mp3Check, OnlyStereoMpeg1LayerThreeAt44kHzReachesTheMixer) {
+    struct Case {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        bool accepted;
+    };
+    std::vector<unsigned char> tagged = {'I', 'D', '3', 4, 0, 0, 0, 0, 0, 20};
+    tagged.resize(30, 0);
+    const std::vector<unsigned char> frames = Mp3Frames(3);
+    tagged.insert(tagged.end(), frames.begin(), frames.end());
+    std::vector<unsigned char> cut = frames;
+    cut.resize(cut.size() - 10);
+    std::vector<unsigned char> trailing = frames;
+    trailing.push_back('T');
+    const Case cases[] = {
+        {"three stereo frames", frames, true},
+        {"behind an ID3v2 tag", tagged, true},
+        {"mono", Mp3Frames(3, 0x90, 0xC4), false},
+        {"48 kHz", Mp3Frames(3, 0x94, 0x44), false},
+        {"free bitrate", Mp3Frames(3, 0x00, 0x44), false},
+        {"a frame cut short", cut, false},
+        {"a stray byte after the frames", trailing, false},
+        {"nothing", {}, false},
+        {"a WAV under the name", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E'}, false},
+    };
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_EQ(CheckMp3(c.bytes.data(), c.bytes.size(), reason), c.accepted) << c.what << ": " << reason;
+    }
+}
+
+TEST(Mp3Check, TheShippedMusicPasses) {
+    for (const char* name : {"vuve_qvmix", "vuve_qvmix_pixi"}) {
+        std::string reason;
+        EXPECT_TRUE(CheckMp3File(std::string(QUORVANE_TEST_DATA_DIR) + "/Audio/" + name + ".mp3", reason))
+            << reason;
+    }
+}
