@@ -76,6 +76,9 @@ public:
     float targetDistance = 999999.0f;
 
 protected:
+    // Every class's LoadMesh: loads the named mesh into its class pointer when forced or when
+    // there is none yet, releasing the one it replaces.
+    static void LoadClassMesh(Mesh*& classMesh, const char* meshName, bool force);
     // Sets the class constants of a stats row.
     void ApplyStats(const EnemyStats& stats);
     // The push away from larger enemies nearby, into avoidance.

@@ -109,6 +109,8 @@ public:
     static void LoadMesh(bool force);
     // The engine is silent from this far from the bunker.
     static constexpr float kEngineSilentDistance = 1500.0f;
+    // The engine loop's level (0 to 1) at a distance from the bunker.
+    static float EngineLevel(float distance);
 
     static inline int32_t killCount = 0;
     static constexpr int32_t kKillsForAchievement = 1;

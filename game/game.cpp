@@ -1,7 +1,15 @@
 #include "game/game.h"
 
 #include "battlefield/bunker.h"
+#include "battlefield/enemies.h"
+#include "battlefield/flying_units.h"
+#include "battlefield/upgrades.h"
+#include "engine/camera.h"
 #include "shell/application.h"
+#include "shell/settings.h"
+#include "waves/wave_manager.h"
+
+#include <cstdio>
 
 Game* g_game = nullptr;
 
@@ -36,6 +44,16 @@ const char* const kTextures[] = {
     "smooth_line_segment.png",
 };
 
+// Asked for sharp: the two labels are drawn at their own pixel size.
+bool IsSharpTexture(std::string_view name) {
+    return name == "label_shield.png" || name == "label_bunker.png";
+}
+
+constexpr float kDeathCountdownSeconds = 4.0f;
+constexpr float kVictoryCountdownSeconds = 1.0f;
+constexpr float kSurvivalSeconds = 600.0f;
+const Vector3 kBaseStart(0, 30.0f, 0);
+
 }  // namespace
 
 Game::Game() {
@@ -47,6 +65,10 @@ Game::Game() {
 
 Game::~Game() {
     Shutdown();
+    delete waveManager;
+    waveManager = nullptr;
+    delete upgradeManager;
+    upgradeManager = nullptr;
     if (g_game == this) g_game = nullptr;
 }
 
@@ -69,15 +91,29 @@ void Game::LoadStep() {
 void Game::ReloadGraphics() { LoadResources(false); }
 
 void Game::LoadResources(bool firstTime) {
+    const bool small = ScreenClass == kScreenClassSmall;
     if (firstTime) {
-        audio.LoadMusic(ScreenClass == kScreenClassSmall ? "vuve_qvmix_pixi" : "vuve_qvmix");
+        audio.LoadMusic(small ? "vuve_qvmix_pixi" : "vuve_qvmix");
         for (const char* sound : kSounds) audio.LoadSound(sound);
+        LoadFont(titleFont, "Eurostile", renderer);
+        LoadFont(textFont, small ? "OCR A Extended_pixi" : "OCR A Extended", renderer);
+        LoadFont(hudFont, small ? "Sydnie_pixi" : "Sydnie", renderer);
+    } else {
+        ReloadFontTexture(titleFont, renderer);
+        ReloadFontTexture(textFont, renderer);
+        ReloadFontTexture(hudFont, renderer);
     }
-    for (const char* name : kTextures) {
-        const bool smooth = std::string(name) != "label_shield.png" && std::string(name) != "label_bunker.png";
-        renderer.GetTexture(name, false, smooth);
-    }
+    for (const char* name : kTextures) renderer.GetTexture(name, false, !IsSharpTexture(name));
     renderer.BindTexture(nullptr);
+    if (!firstTime) return;
+    // A reload keeps the meshes: they hold no graphics of their own.
+    Kestrel::LoadMesh(false);
+    ThermalDroid::LoadMesh(false);
+    ThermalDart::LoadMesh(false);
+    Tank::LoadMesh(false);
+    HeavyTank::LoadMesh(false);
+    StealthTank::LoadMesh(false);
+    Cormorant::LoadMesh(false);
 }
 
 int Game::PlaySound(std::string_view name, bool loop, float volume, float pan) {
@@ -90,22 +126,297 @@ int Game::PlaySound(std::string_view name, bool loop, float volume, float pan) {
 
 bool Game::IsCurrentBunker(const GameObject* o) const { return o != nullptr && o == base; }
 
-// Until play is built on them, these keep the frame's own behaviour.
-void Game::Shutdown() { GameFoundation::Shutdown(); }
-void Game::ResetPlayState() { GameFoundation::ResetPlayState(); }
+void Game::Shutdown() {
+    DisposeViewerEnemy();
+    DeleteScene();
+    GameFoundation::Shutdown();
+}
+
+void Game::DeleteScene() {
+    // The camera must not go on following a bunker that is about to be deleted.
+    if (base && renderer.camera.target == base) renderer.camera.target = nullptr;
+    base = nullptr;
+    SceneGraph3D* old = scene;
+    scene = nullptr;
+    if (!old) return;
+    // The lists are emptied and the graph gone before any object dies, so a destructor that
+    // reaches for the battlefield finds none.
+    std::vector<SceneObject*> doomed;
+    doomed.reserve(old->objects.Size() + old->overlays.Size());
+    for (SceneObject* o : old->objects) doomed.push_back(o);
+    for (SceneObject* o : old->overlays) doomed.push_back(o);
+    old->objects.Clear();
+    old->overlays.Clear();
+    delete old;
+    for (SceneObject* o : doomed) {
+        o->Release();
+        delete o;
+    }
+}
+
+void Game::ResetPlayState() {
+    GameFoundation::ResetPlayState();
+
+    registry.clear();
+    endCountdown = -1.0f;
+    lastPlayTime = 0;
+    tapTimer = 0;
+    targetFlash = 0;
+    victory = false;
+    gestureDone = false;
+    upgradeScreenPending = false;
+    shieldWasDown = false;
+
+    renderer.camera.effectsSuppressed = false;
+
+    Tank::killCount = 0;
+    ThermalDroid::killCount = 0;
+    Cormorant::killCount = 0;
+
+    g_shakeScale = float(renderer.GetScreenWidth()) / 700.0f;
+
+    spawnDistance = kSpawnDistance;
+    SetQuickSpawn(false);
+
+    DisposeViewerEnemy();
+    DeleteScene();
+    scene = new SceneGraph3D;
+    scene->cullEnabled = true;
+    delete waveManager;
+    waveManager = new WaveManager;
+    delete upgradeManager;
+    upgradeManager = new UpgradeManager;
+    base = new Base(this);
+    scene->AddObject(base, kBaseStart.x, kBaseStart.y, kBaseStart.z);
+
+    renderer.camera.Attach(base, Vector3(0, 0, 0), 0, 5.0f, 0);
+    radar.Setup(base, 68.0f, 250.0f, 128.0f);
+
+    purchasedUpgrades.clear();
+    hitFlash.finished = true;
+    screenFlash.finished = true;
+    radiationFlash.finished = true;
+    centreMessage.finished = true;
+    tutorialDialog.Hide();
+    objectViewer.Hide();
+    upgradeScreen.Hide();
+    warningChannel = -1;
+
+    tutorialDialog.SetFonts(&titleFont, &textFont);
+    objectViewer.SetFonts(&titleFont, &textFont);
+    upgradeScreen.SetFont(&titleFont);
+
+    overlayBlocking = false;
+    audioHeldByOverlay = false;
+    hudAlphaTarget = 1.0f;
+    hudAlpha = 0;
+    score = 0;
+
+    LayoutHud();
+    menuSprite.texture = renderer.GetTexture("LoadingOverlay.png", false, true);
+}
+
 void Game::StartGame(int newMode, bool continueSaved) {
     GameFoundation::StartGame(newMode, continueSaved);
+    // No progress file is read yet: a campaign always starts at its first wave.
+    char fileName[64];
+    std::snprintf(fileName, sizeof fileName, "levelslite_%d", mode);
+    waveManager->Load(fileName);
+    std::snprintf(fileName, sizeof fileName, "upgrades_%d", mode);
+    upgradeManager->Load(fileName);
+    if (mode == kModeCampaign && waveManager->GetWaveNumber() > 1) upgradeScreenPending = true;
+    audio.RewindMusic();
+    audio.PlayOrResumeMusic();
 }
+
 bool Game::HasSavedGame(int gameMode) { return GameFoundation::HasSavedGame(gameMode); }
-bool Game::HasScore() { return GameFoundation::HasScore(); }
-std::string Game::GetModeName() { return GameFoundation::GetModeName(); }
-void Game::SetPaused(bool pause) { GameFoundation::SetPaused(pause); }
-void Game::GameOver() { GameFoundation::GameOver(); }
-void Game::UpdateMenus(float dt) { GameFoundation::UpdateMenus(dt); }
-void Game::UpdatePaused(float dt) { GameFoundation::UpdatePaused(dt); }
-void Game::UpdateGameOver(float dt) { GameFoundation::UpdateGameOver(dt); }
-void Game::UpdateGame(float dt) { GameFoundation::UpdateGame(dt); }
-void Game::DrawGame() { GameFoundation::DrawGame(); }
-float Game::GetScore() { return GameFoundation::GetScore(); }
-std::string Game::GetScoreText() { return GameFoundation::GetScoreText(); }
-void Game::HandleGameInput(const InputEvent& event) { GameFoundation::HandleGameInput(event); }
+
+bool Game::HasScore() { return mode != kModeCampaign; }
+
+std::string Game::GetModeName() { return mode == kModeOnslaught ? "onslaught" : std::string(); }
+
+void Game::SetPaused(bool pause) {
+    GameFoundation::SetPaused(pause);
+    menuSprite.finished = true;
+}
+
+void Game::StartDeathSequence() {
+    if (endCountdown > 0 || gameOver) return;
+    if (base) base->ClearTarget();
+    victory = false;
+    endCountdown = endCountdownLength = kDeathCountdownSeconds;
+    FlashScreen(0xCC0000, 0.9f, 3.0f, false);
+    PlaySound("death_crescendo", false, 1.0f, 0);
+}
+
+void Game::Victory() {
+    if (endCountdown > 0 || gameOver) return;
+    if (base) base->ClearTarget();
+    victory = true;
+    endCountdown = endCountdownLength = kVictoryCountdownSeconds;
+}
+
+void Game::GameOver() {
+    if (warningChannel >= 0) {
+        StopChannel(warningChannel);
+        warningChannel = -1;
+    }
+    if (scene) {
+        for (SceneObject* o : scene->objects) static_cast<GameObject*>(o)->StopSounds();
+    }
+    renderer.camera.effectsSuppressed = true;
+    GameFoundation::GameOver();
+
+    Settings settings;
+    if (score > float(settings.GetBestScore())) {
+        settings.SetBestScore(int(score));
+        newHighScore = true;
+    } else {
+        newHighScore = false;
+    }
+}
+
+void Game::UpdateMenus(float dt) {
+    SetOverlay(0, 0.25f, 0.3f);
+    if (base) {
+        base->SetBackdropMode(true);
+        base->AdvanceBackdrop(dt);
+    }
+    if (scene) scene->Update(dt);
+    menuSprite.Update(dt);
+}
+
+void Game::UpdatePaused(float /*dt*/) { UpdateHud(0); }
+
+void Game::UpdateGameOver(float dt) {
+    UpdateHud(dt);
+    hitFlash.Update(dt);
+    screenFlash.Update(dt);
+    radiationFlash.Update(dt);
+    centreMessage.Update(dt);
+}
+
+void Game::UpdateGame(float dt) {
+    UpdateHud(dt);
+    if (base) base->SetBackdropMode(false);
+    overlayTarget = 0.75f;
+    fadeDuration = 0.3f;
+
+    if (endCountdown > 0) {
+        endCountdown -= dt;
+        if (endCountdown <= 0) GameOver();
+    }
+
+    overlayBlocking = false;
+    ScreenOverlay* const overlays[] = {&tutorialDialog, &objectViewer, &upgradeScreen};
+    for (ScreenOverlay* overlay : overlays) {
+        if (!overlay->IsVisible()) continue;
+        overlay->Update(dt);
+        overlayBlocking = true;
+    }
+
+    if (overlayBlocking) {
+        // The music plays on behind the panel; only the battlefield's sounds hold their breath.
+        if (!audioHeldByOverlay) {
+            audio.PauseAllChannels(true);
+            audioHeldByOverlay = true;
+        }
+        playTimeFrozen = true;
+        hudAlphaTarget = 0;
+        return;
+    }
+
+    if (audioHeldByOverlay) {
+        audio.PauseAllChannels(false);
+        audioHeldByOverlay = false;
+    }
+    playTimeFrozen = false;
+    hudAlphaTarget = 1.0f;
+    tapTimer -= dt;
+
+    hitFlash.Update(dt);
+    screenFlash.Update(dt);
+    radiationFlash.Update(dt);
+    centreMessage.Update(dt);
+
+    if (waveManager) waveManager->Update(*this, dt);
+    if (scene) scene->Update(dt);
+
+    if (mode == kModeOnslaught && lastPlayTime < kSurvivalSeconds && playTime >= kSurvivalSeconds) {
+        UnlockAchievement("survivalism");
+    }
+    if (upgradeScreenPending) ShowUpgradeScreen();
+    lastPlayTime = playTime;
+}
+
+void Game::DrawGame() {
+    const float w = float(renderer.GetScreenWidth());
+    const float h = float(renderer.GetScreenHeight());
+
+    renderer.Set2DMode(false, true);
+    renderer.SetAlphaBlend(false);
+    renderer.BindTexture(nullptr);
+    if (base) renderer.camera.Attach(base, Vector3(0, 0, 0), 0, 5.0f, 0);
+    renderer.BeginFrame3D(0);
+    renderer.SetModel(Matrix4());
+
+    if (scene) scene->Draw(renderer);
+
+    if (gameOver) {
+        // The game-over screen shows its own dimming at once, without the pause's fade.
+        overlayTarget = 0;
+        fadeDuration = 0;
+        renderer.SetBlendMode(2);
+        renderer.BindTexture(nullptr);
+        renderer.Set2DMode(true, false);
+        renderer.DrawQuad2D(0, 0, w, h, 0x000000, 0.5f, 0, 0, 0, 1, 1);
+        TextDesc line;
+        line.font = &hudFont;
+        line.colour = 0xFFFFFF;
+        line.alpha = 1.0f;
+        line.horizontalAlign = 2;
+        line.verticalAlign = 2;
+        line.x = 0.5f;
+        line.y = 0.12f;
+        line.size = 0.18f;
+        if (mode == kModeOnslaught) line.text = "GAME OVER";
+        else if (victory) line.text = "Victory!";
+        DrawText(renderer, line);
+        return;
+    }
+
+    const Phase phase = GetPhase();
+    if (phase != Phase::Menus) {
+        renderer.SetBlendMode(2);
+        hitFlash.Draw(renderer);
+        screenFlash.Draw(renderer);
+        radiationFlash.Draw(renderer);
+        centreMessage.Draw(renderer);
+        DrawHud();
+    }
+    ScreenOverlay* const overlays[] = {&tutorialDialog, &objectViewer, &upgradeScreen};
+    for (ScreenOverlay* overlay : overlays) {
+        if (overlay->IsVisible()) overlay->Draw(renderer);
+    }
+    if (endCountdown > 0) {
+        const float ratio = endCountdown / endCountdownLength;
+        renderer.Set2DMode(true, false);
+        renderer.SetBlendMode(2);
+        renderer.BindTexture(nullptr);
+        renderer.DrawQuad2D(0, 0, w, h, 0x000000, (1.0f - ratio) * 0.5f, 0, 0, 0, 1, 1);
+    }
+    if (phase == Phase::Playing && overlayAlpha <= 0) return;
+    renderer.Set2DMode(true, false);
+    renderer.SetAlphaBlend(true);
+    renderer.BindTexture(nullptr);
+    renderer.DrawQuad2D(0, 0, w, h, uint32_t(overlayColour), overlayAlpha, 0, 0, 0, 1, 1);
+    DrawMenus();
+}
+
+float Game::GetScore() { return score; }
+
+std::string Game::GetScoreText() {
+    char text[32];
+    std::snprintf(text, sizeof text, "%d", int(score));
+    return text;
+}

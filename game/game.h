@@ -133,8 +133,9 @@ public:
     int PlaySoundAt(std::string_view name, const Vector3& position, const GameObject* listener,
                     float maxDistance);
     void SetChannelVolume(int channel, float volume) { audio.SetChannelVolume(channel, volume); }
-    // Nothing records or shows achievements yet.
-    void UnlockAchievement(std::string_view /*achievementId*/) {}
+    // Nothing records or shows achievements yet; virtual so that a test can see which ids the
+    // game's rules unlock.
+    virtual void UnlockAchievement(std::string_view /*achievementId*/) {}
 
     // Touch controls, in landscape pixels.
     void HandlePress(float x, float y);

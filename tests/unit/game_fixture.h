@@ -1,0 +1,148 @@
+// A whole game, headless: the shipped data in a private application folder, the recording GL
+// stand-in, SDL's dummy audio, the stand-in's fixed clock and a fixed seed. Tests start a
+// battlefield, place or spawn enemies, step the real frame and look at the outcome.
+#pragma once
+
+#include "battlefield/enemies.h"
+#include "game/game.h"
+#include "gl_recorder.h"
+#include "platform/standin.h"
+#include "shell/settings.h"
+#include "temp_app_folder.h"
+#include "waves/wave_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// The game with two windows onto it: every sound it asks for and every achievement its rules
+// unlock, in order.
+class RecordingGame : public Game {
+public:
+    struct Sound {
+        std::string name;
+        bool loop;
+        float volume;  // as asked for, before the end-of-game fade
+        float pan;
+        int channel;
+    };
+
+    int PlaySound(std::string_view name, bool loop, float volume, float pan) override {
+        const int channel = Game::PlaySound(name, loop, volume, pan);
+        sounds.push_back(Sound{std::string(name), loop, volume, pan, channel});
+        return channel;
+    }
+    void UnlockAchievement(std::string_view id) override { achievements.emplace_back(id); }
+
+    // How many times the named sound was asked for.
+    int SoundCount(std::string_view name) const {
+        int n = 0;
+        for (const Sound& s : sounds) n += s.name == name ? 1 : 0;
+        return n;
+    }
+    int AchievementCount(std::string_view id) const {
+        int n = 0;
+        for (const std::string& a : achievements) n += a == id ? 1 : 0;
+        return n;
+    }
+
+    std::vector<Sound> sounds;
+    std::vector<std::string> achievements;
+};
+
+class GameFixture : public testing::Test {
+protected:
+    // The scripted test mode's clock: 1 January 2010, 16,667 µs a frame. The frame counts
+    // whole milliseconds of each step, so play moves 16 ms a frame (17 when the clock's
+    // microseconds wrap): a second of frames is a little under a second of play.
+    static constexpr int64_t kClockStart = 1262304000LL * 1000000LL;
+    static constexpr int64_t kFrameMicros = 16667;
+    static constexpr int kPortraitWidth = 320;
+    static constexpr int kPortraitHeight = 480;
+
+    void SetUp() override {
+        // Without a sound device the game would end the process; ctest sets this too.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        folder_ = std::make_unique<TempAppFolder>("game");
+        ASSERT_FALSE(folder_->Root().empty());
+        for (const char* data : {"Config", "Audio", "Graphics"}) {
+            std::filesystem::create_directory_symlink(
+                std::filesystem::path(QUORVANE_TEST_DATA_DIR) / data,
+                std::filesystem::path(folder_->Root()) / data);
+        }
+        Settings::RestoreStartValues();
+        glrec::Reset();
+        glrec::SetRecording(false);
+        standin::UseFixedClock(kClockStart, kFrameMicros);
+        // Each game binds its sounds to channels of their own, counted across the process.
+        Audio::RestartChannelNumbering();
+
+        recording = new RecordingGame;
+        game = recording;
+        game->SetScreenSize(kPortraitWidth, kPortraitHeight);
+        while (!game->LoadingComplete()) game->LoadStep();
+        game->EnterMenus();
+        srand(1);
+    }
+
+    void TearDown() override {
+        delete game;
+        game = nullptr;
+        recording = nullptr;
+        standin::UseRealClock();
+        Settings::RestoreStartValues();
+        folder_.reset();
+    }
+
+    // StartGame(mode, false): a fresh battlefield with the bunker at (0, 30, 0), the mode's
+    // wave list and upgrade catalogue loaded.
+    void Start(int mode = 1) { game->StartGame(mode, false); }
+    // The same, but no wave script runs: the battlefield holds only what the test puts there.
+    void StartQuiet(int mode = 1) {
+        Start(mode);
+        if (game->waveManager) game->waveManager->waveNames.clear();
+    }
+
+    // Frames of 1/60 s of the clock through the frame's Update, and its Draw.
+    void Step(float seconds, bool draw = false) {
+        const long frames = std::lround(seconds * 60.0f);
+        for (long i = 0; i < frames; ++i) Frame(draw);
+    }
+    void Frame(bool draw = false) {
+        standin::AdvanceFixedClock();
+        game->Update();
+        if (draw) game->Draw();
+    }
+
+    // CreateEnemy(name, base) and AddObject at the position; null for an unknown name.
+    Enemy* Place(std::string_view className, const Vector3& position) {
+        Enemy* enemy = game->CreateEnemy(className, game->base);
+        if (enemy) game->scene->AddObject(enemy, position.x, position.y, position.z);
+        return enemy;
+    }
+
+    // A touch at landscape pixel (x, y), turned into the portrait surface's coordinates the
+    // platform reports, and routed by the frame as the main loop routes it.
+    void Touch(int32_t type, float x, float y) {
+        InputEvent event;
+        event.x = float(game->screenWidth) - y;
+        event.y = x;
+        event.type = type;
+        game->RouteInput(event);
+    }
+
+    // Where the current view shows a world point, in landscape pixels.
+    Vector4 ScreenPoint(const Vector3& p) const { return game->renderer.Project(p); }
+
+    Game* game = nullptr;
+    RecordingGame* recording = nullptr;  // the same game, with what it asked for
+
+private:
+    std::unique_ptr<TempAppFolder> folder_;
+};
