@@ -319,9 +319,10 @@ void BuildStarList() {
 void DrawMoon(Renderer& renderer, float radius, const Vector3& worldPoint, uint32_t colour,
               int32_t screenClass) {
     const Vector4 q = renderer.Project(worldPoint);
-    // Depth 1 or more is behind the eye or past the far plane. A point in the eye's own plane
-    // projects to NaN and is refused with them.
-    if (!(q.z < 1.0f)) return;
+    // Depth 1 or more is behind the eye or past the far plane; below 0 the point is nearer than
+    // the near plane, where its projection means nothing (and in the eye's own plane it is not
+    // even a number, which this form refuses too).
+    if (!(q.z >= 0.0f && q.z < 1.0f)) return;
     if (screenClass == kScreenClassSmall) {
         float xy[2 * kCircleSteps];
         for (int k = 0; k < kCircleSteps; ++k) {
@@ -381,7 +382,7 @@ void DrawHorizon(Renderer& renderer, uint32_t colour, int32_t screenClass) {
         first = v > 0 ? v - 1 : 0;
         int j = v + 1;
         while (j < n && HorizonPointVisible(camera, j)) ++j;
-        end = j < n ? j : n;
+        end = j < n ? j + 1 : n;
     }
     DrawHorizonStretch(renderer, first, end, colour);
     if (first == 0) {

@@ -8,11 +8,13 @@
 #include "battlefield/explosions.h"
 #include "battlefield/flying_units.h"
 #include "battlefield/upgrades.h"
+#include "battlefield/weapons.h"
 #include "shell/tutorial_stats.h"
 #include "waves/wave_manager.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -153,7 +155,45 @@ void Game::OnGameEvent(std::string_view eventName) {
 }
 
 // The catalogue that gives upgrades their effects and prices comes with the upgrade screen.
-void Game::ApplyUpgrade(UpgradeEntry* /*upgrade*/) {}
+void Game::ApplyUpgrade(UpgradeEntry* upgrade) {
+    if (!upgrade) return;
+    const float v = float(std::strtod(upgrade->var1.c_str(), nullptr));
+    // The id outlives the entry: OnPurchased may delete it at its limit.
+    const std::string id = upgrade->id;
+    bool lasting = false;
+    if (base) {
+        if (id == "bunker") {
+            base->Repair(v / 100);
+        } else if (id == "shield") {
+            base->AddShieldRegen(v / 100);
+            lasting = true;
+        } else if (id == "rockets" || id == "emps") {
+            if (Weapon* w = base->GetWeapon(id == "rockets" ? Base::kRocketLauncher : Base::kEmpGenerator)) {
+                w->AddAmmo(int32_t(v));
+            }
+        } else if (id == "nukes") {
+            if (Weapon* w = base->GetWeapon(Base::kNukeLauncher)) w->AddAmmo(1);
+        } else if (id == "weapon_upgrade") {
+            if (Weapon* w = base->GetWeapon(Base::kPrimaryGun)) w->Upgrade();
+            lasting = true;
+        } else if (id == "recycling") {
+            base->AddRecyclingBonus(v / 100);
+            lasting = true;
+        } else if (id == "mining") {
+            base->AddMiningRate(v / 100);
+            lasting = true;
+        }
+    }
+    if (id == "radar_distance") {
+        radar.UpgradeRange();
+        lasting = true;
+    } else if (id == "radar_color") {
+        radar.colourBlips = true;
+        lasting = true;
+    }
+    if (lasting) purchasedUpgrades.push_back(id);
+    if (upgradeManager) upgradeManager->OnPurchased(upgrade);
+}
 
 void Game::ApplyUpgradeByName(std::string_view upgradeId) {
     ApplyUpgrade(upgradeManager ? upgradeManager->Find(upgradeId) : nullptr);

@@ -71,11 +71,13 @@ protected:
         setenv("SDL_AUDIODRIVER", "dummy", 0);
         folder_ = std::make_unique<TempAppFolder>("game");
         ASSERT_FALSE(folder_->Root().empty());
-        for (const char* data : {"Config", "Audio", "Graphics"}) {
-            std::filesystem::create_directory_symlink(
-                std::filesystem::path(QUORVANE_TEST_DATA_DIR) / data,
-                std::filesystem::path(folder_->Root()) / data);
+        // Pictures and sounds are only read; the configuration is copied, so that a test may
+        // write its own files there without touching the shipped ones.
+        const std::filesystem::path shipped(QUORVANE_TEST_DATA_DIR), app(folder_->Root());
+        for (const char* data : {"Audio", "Graphics"}) {
+            std::filesystem::create_directory_symlink(shipped / data, app / data);
         }
+        std::filesystem::copy(shipped / "Config", app / "Config");
         Settings::RestoreStartValues();
         glrec::Reset();
         glrec::SetRecording(false);

@@ -12,6 +12,8 @@
 
 #include <cmath>
 #include <memory>
+#include <ostream>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -160,6 +162,7 @@ struct StretchCase {
     // Stretches as (first segment, last segment), in drawing order.
     std::vector<std::pair<int, int>> stretches;
 };
+void PrintTo(const StretchCase& c, std::ostream* os) { *os << c.name; }
 
 class HorizonStretchTest : public BackgroundTest,
                            public ::testing::WithParamInterface<StretchCase> {};
@@ -271,12 +274,17 @@ TEST_F(BackgroundTest, StarsIgnoreTheFarPlaneButNotTheEdgesOfTheView) {
     }
 }
 
+// Looking away from the moon, and a point between the eye and the near plane.
 TEST_F(BackgroundTest, MoonBehindTheViewerIsNotDrawn) {
     for (int screenClass : {kScreenClassNormal, kScreenClassSmall}) {
         LookFromBunker(180 + 26.6f);
         DrawMoon(*renderer, kMoonRadius, kMoonPosition, kSkyColour, screenClass);
         EXPECT_TRUE(glrec::Get().draws.empty());
         ExpectLeftIn3DWithoutTexture();
+
+        LookFromBunker(0);
+        DrawMoon(*renderer, kMoonRadius, Vector3(0, 30, 0.5f), kSkyColour, screenClass);
+        EXPECT_TRUE(glrec::Get().draws.empty());
     }
 }
 
@@ -342,6 +350,8 @@ struct RingCase {
     int rings;
     int bands;
 };
+
+void PrintTo(const RingCase& c, std::ostream* os) { *os << "screen class " << c.screenClass; }
 
 class RangeRingTest : public BackgroundTest, public ::testing::WithParamInterface<RingCase> {};
 

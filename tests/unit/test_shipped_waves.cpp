@@ -152,7 +152,9 @@ TEST_F(ShippedWavesTest, EveryGroupAndIntroductionNamesAClassTheFactoryMakes) {
         for (const NamedWave& w : *mode) {
             for (const auto& g : w.wave->spawnGroups) {
                 EXPECT_FALSE(g->enemies.empty()) << w.file << " group " << g->id;
-                for (const std::string& e : g->enemies) EXPECT_TRUE(makes(e)) << w.file << ": " << e;
+                for (const std::string& e : g->enemies) {
+                    EXPECT_TRUE(makes(e)) << w.file << ": " << e;
+                }
                 // A misspelt pattern would quietly send the whole group from the north.
                 EXPECT_NE(std::find(std::begin(kPatterns), std::end(kPatterns), g->spawnPattern),
                           std::end(kPatterns))
@@ -258,8 +260,8 @@ TEST_F(ShippedWavesTest, PromptsAreRecordableOnceAndFitTheDialog) {
     for (const TutorialEvent* t : prompts) {
         // The statistics keep an id as an XML attribute name; an empty one shows every time.
         ASSERT_FALSE(t->tutorialId.empty());
-        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(t->tutorialId[0])) || t->tutorialId[0] == '_')
-            << t->tutorialId;
+        const unsigned char first = static_cast<unsigned char>(t->tutorialId[0]);
+        EXPECT_TRUE(std::isalpha(first) || first == '_') << t->tutorialId;
         for (char c : t->tutorialId) {
             EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')
                 << t->tutorialId;

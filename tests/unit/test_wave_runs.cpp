@@ -37,7 +37,9 @@ protected:
         arrivals_.clear();
         for (SceneObject* o : game->scene->objects) {
             auto* object = static_cast<GameObject*>(o);
-            if (object->IsEnemy() && !object->IsDeadOrDying()) arrivals_.push_back(static_cast<Enemy*>(object));
+            if (object->IsEnemy() && !object->IsDeadOrDying()) {
+                arrivals_.push_back(static_cast<Enemy*>(object));
+            }
         }
         for (Enemy* enemy : arrivals_) {
             ++destroyed[enemy->name];
@@ -108,7 +110,9 @@ TEST_F(WaveRunTest, TheCampaignsFirstTwoWavesEachEndInTheShop) {
             seen = wave;
             run.sent = Sent(*wave);
             for (const auto& e : wave->events) {
-                if (const auto* t = dynamic_cast<const TutorialEvent*>(e.get())) run.tips.push_back(t->tutorialId);
+                if (const auto* t = dynamic_cast<const TutorialEvent*>(e.get())) {
+                    run.tips.push_back(t->tutorialId);
+                }
                 if (const auto* i = dynamic_cast<const EnemyIntroductionEvent*>(e.get())) {
                     run.presented.push_back(DisplayName(i->enemyClass));
                 }
@@ -130,10 +134,11 @@ TEST_F(WaveRunTest, TheCampaignsFirstTwoWavesEachEndInTheShop) {
 
     ASSERT_EQ(runs.size(), 2u) << "the campaign did not reach its third wave";
     for (const WaveRun& run : runs) {
-        std::printf("[ campaign ] wave %d ended at %.1f s of play: %d enemies destroyed\n", run.number,
-                    run.endTime, Total(run.destroyed));
+        std::printf("[ campaign ] wave %d ended at %.1f s of play: %d enemies destroyed\n",
+                    run.number, run.endTime, Total(run.destroyed));
         EXPECT_GT(run.endTime, 0) << "wave " << run.number;
-        EXPECT_EQ(run.shieldAtEnd, bunker->maxShield) << "wave " << run.number << ": no WaveCompleted";
+        EXPECT_EQ(run.shieldAtEnd, bunker->maxShield)
+            << "wave " << run.number << ": no WaveCompleted";
         EXPECT_FALSE(run.sent.empty()) << "wave " << run.number;
         EXPECT_EQ(run.destroyed, run.sent) << "wave " << run.number;
         ASSERT_FALSE(run.presented.empty()) << "wave " << run.number;
@@ -161,7 +166,9 @@ TEST_F(WaveRunTest, OnslaughtRunsItsOpeningIntoTheEndlessRounds) {
     for (int frame = 0; frame < kFrameLimit; ++frame) {
         Wave* wave = CurrentWave();
         const WaveEvent* current = nullptr;
-        if (wave && wave->nextEvent < int(wave->events.size())) current = wave->events[size_t(wave->nextEvent)].get();
+        if (wave && wave->nextEvent < int(wave->events.size())) {
+            current = wave->events[size_t(wave->nextEvent)].get();
+        }
         // The opening's events wait for nothing, so a group event is current and unprepared for
         // exactly the one frame in which it starts.
         const auto* spawn = dynamic_cast<const WaveAdvanceEvent*>(current);
@@ -189,10 +196,14 @@ TEST_F(WaveRunTest, OnslaughtRunsItsOpeningIntoTheEndlessRounds) {
     for (const std::string& s : sent) {
         if (phases.empty() || phases.back() != s) phases.push_back(s);
     }
-    const std::vector<std::string> expected = {"A", "B", "101", "C", "102", "B", "103", "C", "104", "C"};
+    const std::vector<std::string> expected = {"A", "B", "101", "C", "102",
+                                               "B", "103", "C", "104", "C"};
     EXPECT_EQ(phases, expected);
     for (size_t i = 0; i < sent.size(); ++i) {
-        if (sent[i].size() == 3) std::printf("[ onslaught ] level group %s at %.0f s of play\n", sent[i].c_str(), sentAt[i]);
+        if (sent[i].size() == 3) {
+            std::printf("[ onslaught ] level group %s at %.0f s of play\n", sent[i].c_str(),
+                        sentAt[i]);
+        }
     }
     EXPECT_EQ(countAtFirstEndlessGroup, expectedAtFirstEndlessGroup);
     EXPECT_GT(expectedAtFirstEndlessGroup, 0);
