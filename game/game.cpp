@@ -5,6 +5,7 @@
 #include "battlefield/flying_units.h"
 #include "battlefield/upgrades.h"
 #include "engine/camera.h"
+#include "game/background.h"
 #include "shell/application.h"
 #include "shell/settings.h"
 #include "waves/wave_manager.h"
@@ -61,6 +62,7 @@ Game::Game() {
     loadingStepsTotal = 3;
     g_game = this;
     SetOverlay(0, 0.25f, 0.3f);
+    BuildStarList();
 }
 
 Game::~Game() {
@@ -359,6 +361,11 @@ void Game::DrawGame() {
     if (base) renderer.camera.Attach(base, Vector3(0, 0, 0), 0, 5.0f, 0);
     renderer.BeginFrame3D(0);
     renderer.SetModel(Matrix4());
+
+    DrawMoon(renderer, kMoonRadius, kMoonPosition, kSkyColour, ScreenClass);
+    DrawRangeRings(renderer, kSkyColour, ScreenClass);
+    DrawHorizon(renderer, kSkyColour, ScreenClass);
+    DrawStars(renderer, ScreenClass);
 
     if (scene) scene->Draw(renderer);
 
