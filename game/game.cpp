@@ -6,6 +6,7 @@
 #include "battlefield/upgrades.h"
 #include "engine/camera.h"
 #include "game/background.h"
+#include "game/progress.h"
 #include "shell/application.h"
 #include "shell/settings.h"
 #include "waves/wave_manager.h"
@@ -169,6 +170,8 @@ void Game::ResetPlayState() {
     upgradeScreenPending = false;
     shieldWasDown = false;
 
+    AchievementsPopup::ResetStack();
+    unlockedAchievements.Clear();
     renderer.camera.effectsSuppressed = false;
 
     Tank::killCount = 0;
@@ -220,18 +223,25 @@ void Game::ResetPlayState() {
 
 void Game::StartGame(int newMode, bool continueSaved) {
     GameFoundation::StartGame(newMode, continueSaved);
-    // No progress file is read yet: a campaign always starts at its first wave.
+    // A new campaign always starts from its first wave with a fresh bunker, whatever was saved.
+    if (mode == kModeCampaign && !continueSaved) ClearProgress();
     char fileName[64];
     std::snprintf(fileName, sizeof fileName, "levelslite_%d", mode);
     waveManager->Load(fileName);
     std::snprintf(fileName, sizeof fileName, "upgrades_%d", mode);
     upgradeManager->Load(fileName);
-    if (mode == kModeCampaign && waveManager->GetWaveNumber() > 1) upgradeScreenPending = true;
+    if (mode == kModeCampaign) {
+        // After the wave list and the catalogue: the saved wave is checked against the list,
+        // and the saved upgrades are bought again from the catalogue. A new campaign reads
+        // nothing: when the clearing failed (a full disk), the old save is still there.
+        if (continueSaved) LoadProgress(*this);
+        if (waveManager->GetWaveNumber() > 1) upgradeScreenPending = true;
+    }
     audio.RewindMusic();
     audio.PlayOrResumeMusic();
 }
 
-bool Game::HasSavedGame(int gameMode) { return GameFoundation::HasSavedGame(gameMode); }
+bool Game::HasSavedGame(int gameMode) { return gameMode == kModeCampaign && HasProgress(); }
 
 bool Game::HasScore() { return mode != kModeCampaign; }
 

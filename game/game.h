@@ -10,6 +10,7 @@
 #include "engine/text_effect.h"
 #include "frontend/overlays.h"
 #include "frontend/upgrade_screen.h"
+#include "game/achievements.h"
 #include "game/radar.h"
 #include "shell/game_foundation.h"
 
@@ -61,6 +62,24 @@ public:
     std::string GetScoreText() override;
     // The touch controls of play.
     void HandleGameInput(const InputEvent& event) override;
+    // The menu screens, with the pause menu and the game-over screen (frontend/menus.cpp).
+    void DrawMainMenu() override;
+    void DrawOptions() override;
+    void DrawAbout() override;
+    void DrawPauseMenu() override;
+    void DrawGameOver() override;
+    void DrawModeChoice() override;
+    void DrawContinueOrNew() override;
+    void HandleMainMenuInput(const InputEvent& event) override;
+    void HandlePauseMenuInput(const InputEvent& event) override;
+    void HandleGameOverInput(const InputEvent& event) override;
+    void HandleOptionsInput(const InputEvent& event) override;
+    void HandleAboutInput(const InputEvent& event) override;
+    void HandleModeChoiceInput(const InputEvent& event) override;
+    void HandleContinueOrNewInput(const InputEvent& event) override;
+    // Shows a linked page in the platform's browser (an empty address opens nothing). Virtual
+    // so that a test can see which page would open without starting a browser.
+    virtual void OpenPage(const std::string& address);
 
     // Every sound of play goes through here: during the end countdown the volume fades with
     // the square of the time left. -1 when nothing plays.
@@ -133,9 +152,10 @@ public:
     int PlaySoundAt(std::string_view name, const Vector3& position, const GameObject* listener,
                     float maxDistance);
     void SetChannelVolume(int channel, float volume) { audio.SetChannelVolume(channel, volume); }
-    // Nothing records or shows achievements yet; virtual so that a test can see which ids the
-    // game's rules unlock.
-    virtual void UnlockAchievement(std::string_view /*achievementId*/) {}
+    // The first time in a game that one of the eight ids is met, its notice slides in (the
+    // scene's second list owns it); repeats and other ids show nothing. Virtual so that a test
+    // can see which ids the game's rules unlock.
+    virtual void UnlockAchievement(std::string_view achievementId);
 
     // Touch controls, in landscape pixels.
     void HandlePress(float x, float y);
@@ -144,11 +164,13 @@ public:
     // The targetable object nearest the press on the screen, within the pick thresholds.
     GameObject* PickTarget(float x, float y);
 
-    // The HUD, the accessory panel and the radar (their issue completes them).
+    // The HUD and the accessory panel (game/hud.cpp). LayoutHud places the bars and the panel
+    // for the mode and the screen width; UpdateHud eases them (the panel's slide is per frame,
+    // so it goes on while paused, with dt 0); DrawHud draws them with the radar in 2D.
     void LayoutHud();
     void UpdateHud(float dt);
     void DrawHud();
-    // True when the panel took the press.
+    // The first look at a press in play: true when the panel or its corner button took it.
     bool HandlePanelPress(float x, float y);
     void OpenPanel();
     void ClosePanel(bool used);
@@ -212,12 +234,16 @@ public:
     int32_t warningChannel = -1;
     bool newHighScore = false;
     bool tipsReset = false;
+    AchievementLog unlockedAchievements;  // of this game
 
 private:
     // Deletes every object in both lists of the scene, then the scene itself.
     void DeleteScene();
     // Deletes the enemy the viewer shows, after ending its sounds.
     void DisposeViewerEnemy();
+    // One line of menu text in the menu font, drawn through menuText_.
+    void DrawMenuText(const char* text, float x, float y, float size, uint32_t colour,
+                      int32_t horizontalAlign);
 
     void PrepareQuery(const SceneObject* self) {
         queryResults_.clear();
@@ -228,6 +254,8 @@ private:
     // The queries' reused lists, grown when needed and kept.
     SceneObjectList queryResults_;
     SceneObjectList queryExclude_;
+    // Reused by every menu text, so that drawing the menus builds no strings once warm.
+    TextDesc menuText_;
 };
 
 // The one game, set by its constructor.

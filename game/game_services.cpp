@@ -9,6 +9,7 @@
 #include "battlefield/flying_units.h"
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
+#include "game/progress.h"
 #include "shell/tutorial_stats.h"
 #include "waves/wave_manager.h"
 
@@ -133,7 +134,7 @@ void Game::SetQuickSpawn(bool on) {
 void Game::WaveCompleted() {
     SetQuickSpawn(false);
     if (mode != kModeCampaign || !waveManager || waveManager->RemainingWaves() <= 0) return;
-    // No progress file is written yet: a finished wave only opens the shop.
+    SaveProgress(*this);
     upgradeScreenPending = true;
     if (base) base->RestoreShield();
     if (warningChannel >= 0) {

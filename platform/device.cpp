@@ -1,15 +1,18 @@
 // The phone's display on a desktop: the game draws into a portrait surface of the phone's size
 // (an offscreen framebuffer that stands for framebuffer 0) and every buffer swap shows it
-// turned into a landscape window, whole pixels scaled up, as the phone held sideways. The
-// swap also keeps the display's 60 Hz pace, and the event queue speaks the phone's language:
-// the left button is the finger, the window's coordinates become the surface's, and losing
-// the focus is the phone's deactivation.
+// turned into a landscape window, whole pixels scaled up, as the phone held sideways; F11 or
+// Alt+Enter shows it on the full screen instead, as large as whole pixels allow, with black
+// bars. The swap also keeps the display's 60 Hz pace, and the event queue speaks the phone's
+// language: the left button is the finger, the window's coordinates become the surface's, and
+// losing the focus is the phone's deactivation.
 #include "platform/pdl.h"
 #include "platform/gles.h"
+#include "platform/letterbox.h"
 #include "platform/png_writer.h"
 #include "platform/software_present.h"
 #include "platform/standin.h"
 #include "platform/test_mode.h"
+#include "platform/toggle_keys.h"
 
 #include <SDL/SDL.h>
 
@@ -43,11 +46,16 @@ constexpr Uint8 kScriptedDevice = 0xA5;
 constexpr double kFramePeriod = 1.0 / 60.0;
 
 struct Device {
-    int width = 0;   // the portrait surface
+    int width = 0;   // the portrait surface; the landscape picture is height x width
     int height = 0;
-    int scale = 2;
-    int windowWidth = 0;
-    int windowHeight = 0;
+    int windowScale = 2;      // the window's own scale, kept for coming back from the full screen
+    int bpp = 0;              // the game's video mode request, for every change of the window
+    Uint32 flags = 0;
+    bool fullscreen = false;
+    bool softwarePresent = false;  // wanted, where the window allows it
+    standin::Letterbox view;       // where the picture sits in the window as it is now
+    bool fingerDown = false;       // a press on the picture, not yet released
+    standin::ToggleKeys keys;
     GLuint framebuffer = 0;
     GLuint colour = 0;
     GLuint depth = 0;
@@ -71,10 +79,19 @@ int ScaleSetting() {
     return int(n);
 }
 
-[[noreturn]] void FailDisplay(const char* what) {
+// The second line tells a player on a first run what to do about it.
+[[noreturn]] void FailDisplay(const char* what, const char* advice) {
     std::fprintf(stderr, "quorvane: cannot open the game's window: %s\n", what);
+    std::fprintf(stderr, "quorvane: %s\n", advice);
     std::exit(1);
 }
+
+constexpr const char* kNeedDisplay =
+    "a display is needed: start the game from a desktop session, where DISPLAY names it "
+    "(a text console or ssh without -X has none)";
+constexpr const char* kNeedOpenGl =
+    "the game needs OpenGL with framebuffer objects: install the graphics card's driver, or "
+    "Mesa's (libgl1-mesa-dri) to draw in software";
 
 bool CreateSurface(Device& d) {
     glGenTextures(1, &d.colour);
@@ -115,13 +132,14 @@ void Present(const Device& d) {
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0, d.windowWidth, d.windowHeight, 0, -1, 1);
+    const standin::Letterbox& v = d.view;
+    glOrtho(0, v.windowWidth, v.windowHeight, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, d.windowWidth, d.windowHeight);
+    glViewport(0, 0, v.windowWidth, v.windowHeight);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -130,17 +148,23 @@ void Present(const Device& d) {
     glDisable(GL_FOG);
     glDisable(GL_ALPHA_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (v.pictureWidth != v.windowWidth || v.pictureHeight != v.windowHeight) {
+        // The bars: each of the two buffers must be cleared, so every frame.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, d.colour);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
     glColor4f(1, 1, 1, 1);
-    const float w = float(d.windowWidth), h = float(d.windowHeight);
+    const float x0 = float(v.left), y0 = float(v.top);
+    const float x1 = float(v.left + v.pictureWidth), y1 = float(v.top + v.pictureHeight);
     glBegin(GL_QUADS);
-    glTexCoord2f(1, 1); glVertex2f(0, 0);
-    glTexCoord2f(1, 0); glVertex2f(w, 0);
-    glTexCoord2f(0, 0); glVertex2f(w, h);
-    glTexCoord2f(0, 1); glVertex2f(0, h);
+    glTexCoord2f(1, 1); glVertex2f(x0, y0);
+    glTexCoord2f(1, 0); glVertex2f(x1, y0);
+    glTexCoord2f(0, 0); glVertex2f(x1, y1);
+    glTexCoord2f(0, 1); glVertex2f(x0, y1);
     glEnd();
 
     glMatrixMode(GL_MODELVIEW);
@@ -188,7 +212,8 @@ void PushScripted(const Device& d, const standin::ScriptEntry& entry) {
     std::memset(&event, 0, sizeof event);
     // Scripted positions are landscape pixels; they enter as window pixels, the way the
     // desktop's own events do, and are converted with them.
-    Uint16 wx = Uint16(entry.x * d.scale), wy = Uint16(entry.y * d.scale);
+    const standin::Letterbox& v = d.view;
+    Uint16 wx = Uint16(v.left + entry.x * v.scale), wy = Uint16(v.top + entry.y * v.scale);
     switch (entry.action) {
         case standin::ScriptAction::Press:
         case standin::ScriptAction::Release:
@@ -248,39 +273,114 @@ void KeepPace(Device& d) {
     d.nextSwap += kFramePeriod;
 }
 
-// Window pixels to the surface's, whose x runs up the window and y along it.
-void WindowToSurface(const Device& d, Uint16& x, Uint16& y) {
-    int wx = x / d.scale, wy = y / d.scale;
-    int sx = d.width - wy, sy = wx;
-    x = Uint16(sx < 0 ? 0 : sx);
-    y = Uint16(sy < 0 ? 0 : sy);
+// Window pixels to the surface's, whose x runs up the window and y along it; a point off the
+// picture goes to the nearest pixel on its edge. True when the point lay on the picture.
+bool WindowToSurface(const Device& d, Uint16& x, Uint16& y) {
+    // While a button is held the pointer can leave the window, to the left or above: SDL 1.2's
+    // unsigned coordinates then hold the negative values.
+    int lx = 0, ly = 0;
+    const bool inside = standin::WindowToLandscape(d.view, Sint16(x), Sint16(y), lx, ly);
+    x = Uint16(d.width - ly);
+    y = Uint16(lx);
+    return inside;
+}
+
+// The full screen keeps the desktop's own size: no change of the monitor's mode, and room
+// for the largest picture.
+void DesktopSize(int& width, int& height) {
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    width = info ? info->current_w : 0;
+    height = info ? info->current_h : 0;
+}
+
+bool SetWindow(Device& d, bool fullscreen) {
+    const int landscapeWidth = d.height, landscapeHeight = d.width;
+    int width = landscapeWidth * d.windowScale, height = landscapeHeight * d.windowScale;
+    Uint32 flags = d.flags | SDL_OPENGL;
+    if (fullscreen) {
+        DesktopSize(width, height);
+        flags |= SDL_FULLSCREEN;
+    }
+    SDL_Surface* window = __real_SDL_SetVideoMode(width, height, d.bpp, flags);
+    if (!window) {
+        std::fprintf(stderr, "quorvane: cannot change the game's window: %s\n", SDL_GetError());
+        return false;
+    }
+    d.fullscreen = fullscreen;
+    d.view = fullscreen ? standin::FitLetterbox(landscapeWidth, landscapeHeight, window->w, window->h)
+                        : standin::ExactLetterbox(landscapeWidth, landscapeHeight, d.windowScale);
+    // The library holds the pointer inside a full-screen window and keeps holding it after;
+    // a window among others must let it go.
+    if (!fullscreen) SDL_WM_GrabInput(SDL_GRAB_OFF);
+    return true;
+}
+
+// The window and the full screen share one window and one OpenGL context, so the game's
+// textures and the device surface stay as they are (checked below, since a library that
+// made a new context would leave the game drawing with names that mean nothing).
+void ToggleFullscreen(Device& d) {
+    if (!d.fullscreen) {
+        int width = 0, height = 0;
+        DesktopSize(width, height);
+        if (standin::FitLetterbox(d.height, d.width, width, height).scale < 1) {
+            std::fprintf(stderr, "quorvane: the screen (%d x %d) is smaller than the game's picture\n",
+                         width, height);
+            return;
+        }
+    }
+    GLint framebuffer = 0;
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const bool was = d.fullscreen;
+    if (!SetWindow(d, !was) && !SetWindow(d, was)) FailDisplay(SDL_GetError(), kNeedDisplay);
+    if (!glIsTexture(d.colour)) {
+        FailDisplay("the OpenGL context did not survive the change of window", kNeedOpenGl);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (d.softwarePresent) g_softwarePresent.Start(d.width, d.height, d.view);
 }
 
 // True when the event should reach the game, after rewriting it in the phone's terms.
-bool Translate(const Device& d, SDL_Event& event) {
+bool Translate(Device& d, SDL_Event& event) {
     const bool scripted = standin::TestMode::Get().Scripted();
     switch (event.type) {
         case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEBUTTONUP: {
             if (scripted && event.button.which != kScriptedDevice) return false;
             // The finger is the left button; the others, the wheel among them, touch nothing.
             if (event.button.button != SDL_BUTTON_LEFT) return false;
-            WindowToSurface(d, event.button.x, event.button.y);
+            const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+            // The bars are the phone's bezel: a press there touches nothing, and so neither
+            // does its release. A finger already on the picture stays on its edge.
+            if (!down && !d.fingerDown) return false;
+            const bool onPicture = WindowToSurface(d, event.button.x, event.button.y);
+            if (down && !onPicture) return false;
+            d.fingerDown = down;
             event.button.which = 0;
             return true;
+        }
         case SDL_MOUSEMOTION: {
             if (scripted && event.motion.which != kScriptedDevice) return false;
             // The phone only reports a finger that touches the screen.
-            if (!(event.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT))) return false;
+            if (!(event.motion.state & SDL_BUTTON(SDL_BUTTON_LEFT)) || !d.fingerDown) return false;
             WindowToSurface(d, event.motion.x, event.motion.y);
             Sint16 xrel = event.motion.xrel, yrel = event.motion.yrel;
-            event.motion.xrel = Sint16(-yrel / d.scale);
-            event.motion.yrel = Sint16(xrel / d.scale);
+            event.motion.xrel = Sint16(-yrel / d.view.scale);
+            event.motion.yrel = Sint16(xrel / d.view.scale);
             event.motion.which = 0;
             return true;
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
+            // The stand-in's own keys work in every mode: they change only how the picture
+            // is shown, never what the game sees.
+            switch (d.keys.Take(event.type == SDL_KEYDOWN, event.key.keysym.sym, event.key.keysym.mod)) {
+                case standin::ToggleKeys::Verdict::Toggle: ToggleFullscreen(d); return false;
+                case standin::ToggleKeys::Verdict::Swallow: return false;
+                case standin::ToggleKeys::Verdict::Game: break;
+            }
             if (scripted && event.key.which != kScriptedDevice) return false;
             event.key.which = 0;
             return true;
@@ -304,7 +404,7 @@ void TraceInput(int type, float x, float y) {
     TestMode::Get().Trace(g_device.frame, type, x, y, g_device.width);
 }
 
-int WindowScale() { return g_device.scale; }
+int WindowScale() { return g_device.view.scale; }
 
 }  // namespace standin
 
@@ -331,18 +431,21 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flag
     Device& d = g_device;
     d.width = width;
     d.height = height;
-    d.scale = ScaleSetting();
-    d.windowWidth = height * d.scale;
-    d.windowHeight = width * d.scale;
+    d.windowScale = ScaleSetting();
+    d.bpp = bpp;
+    d.flags = flags & ~Uint32(SDL_FULLSCREEN);
+    d.fullscreen = false;
+    d.view = standin::ExactLetterbox(height, width, d.windowScale);
     __real_SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Surface* window = __real_SDL_SetVideoMode(d.windowWidth, d.windowHeight, bpp, flags | SDL_OPENGL);
-    if (!window) FailDisplay(SDL_GetError());
-    if (!glGetString(GL_VERSION)) FailDisplay("no OpenGL context");
+    SDL_Surface* window = __real_SDL_SetVideoMode(d.view.windowWidth, d.view.windowHeight, bpp, d.flags | SDL_OPENGL);
+    if (!window) FailDisplay(SDL_GetError(), kNeedDisplay);
+    if (!glGetString(GL_VERSION)) FailDisplay("no OpenGL context", kNeedOpenGl);
     SDL_WM_SetCaption("Quorvane Lite", "Quorvane Lite");
-    if (!CreateSurface(d)) FailDisplay("OpenGL cannot draw into an offscreen surface");
+    if (!CreateSurface(d)) FailDisplay("OpenGL cannot draw into an offscreen surface", kNeedOpenGl);
     // The test setting keeps the present a graphics card would use, so that tests see it too.
     const char* glPresent = std::getenv("QUORVANE_TEST_GL_PRESENT");
-    if (!(glPresent && glPresent[0] == '1')) g_softwarePresent.Start(d.width, d.height, d.scale);
+    d.softwarePresent = !(glPresent && glPresent[0] == '1');
+    if (d.softwarePresent) g_softwarePresent.Start(d.width, d.height, d.view);
     return window;
 }
 

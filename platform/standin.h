@@ -19,7 +19,8 @@ void SetFixedClock(int64_t micros);
 bool FixedClockActive();
 void UseRealClock();
 
-// Landscape pixels of the emulated display for window pixels, at the window's whole scale.
+// Window pixels per landscape pixel of the emulated display, as the picture is shown now: the
+// window's whole scale, or the full screen's.
 int WindowScale();
 
 }  // namespace standin

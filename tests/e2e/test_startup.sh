@@ -1,22 +1,31 @@
 #!/usr/bin/env bash
 # Starting in the ways a player can: the window's size for each screen and scale, the
-# application folder made with links to the data, and the messages and exit statuses
-# without a display or without a sound device.
+# application folder made with links to the data, and the messages (each with a line saying
+# what to do) and exit statuses without a display or without a sound device.
 source "$(dirname "$0")/lib.sh"
 
 # No display: a message and a non-zero status, never a crash.
 status=0
 env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 "$GAME" >"$WORK/nodisplay.out" 2>"$WORK/nodisplay.err" || status=$?
 [ "$status" -ne 0 ] && [ "$status" -lt 128 ] || fail "without a display the status is $status"
-grep -q "cannot open the game's window" "$WORK/nodisplay.err" || fail "no message without a display: $(cat "$WORK/nodisplay.err")"
+# The message, then what to do about it.
+lines=$(grep -A1 "^quorvane: cannot open the game's window: " "$WORK/nodisplay.err" || true)
+[ -n "$lines" ] || fail "no message without a display: $(cat "$WORK/nodisplay.err")"
+grep -q "^quorvane: a display is needed: start the game from a desktop session" <<<"$lines" \
+  || fail "no advice without a display: $(cat "$WORK/nodisplay.err")"
 
 start_x
 
-# No sound device: the audio message on standard output and status 1.
+# No sound device: the audio message and its advice on standard output, and status 1.
 status=0
-SDL_AUDIODRIVER=nosuchdriver timeout 20 "$GAME" >"$WORK/noaudio.out" 2>&1 || status=$?
+SDL_AUDIODRIVER=nosuchdriver timeout 20 "$GAME" >"$WORK/noaudio.out" 2>"$WORK/noaudio.err" || status=$?
 [ "$status" = 1 ] || fail "without audio the status is $status"
-grep -q '^Unable to initialize audio: ' "$WORK/noaudio.out" || fail "no audio message: $(cat "$WORK/noaudio.out")"
+# The phone's own line stays as it is; the line after it says how to play without sound.
+first=$(grep -n '^Unable to initialize audio: ' "$WORK/noaudio.out" | head -n1 | cut -d: -f1)
+[ -n "$first" ] || fail "no audio message: $(cat "$WORK/noaudio.out")"
+next=$(sed -n "$((first + 1))p" "$WORK/noaudio.out")
+[ "$next" = "To play without sound, start the game with SDL_AUDIODRIVER=dummy (for example: SDL_AUDIODRIVER=dummy quorvane)." ] \
+  || fail "the line after the audio message is: $next"
 
 # Window sizes.
 while read -r screen scale size; do

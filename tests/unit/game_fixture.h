@@ -38,7 +38,11 @@ public:
         sounds.push_back(Sound{std::string(name), loop, volume, pan, channel});
         return channel;
     }
-    void UnlockAchievement(std::string_view id) override { achievements.emplace_back(id); }
+    // Recorded, then the game's own: its notice and its once-per-game rule stay in play.
+    void UnlockAchievement(std::string_view id) override {
+        achievements.emplace_back(id);
+        Game::UnlockAchievement(id);
+    }
 
     // How many times the named sound was asked for.
     int SoundCount(std::string_view name) const {

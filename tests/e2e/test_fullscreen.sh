@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# F11 and Alt+Enter switch between the window and the full screen. On the full screen the
+# picture stands upright at the largest whole scale, centred with black bars, in both presents,
+# and the game's textures have survived the switch; the mouse reaches the game through the same
+# letterbox (a press on the bars touches nothing, a finger dragged onto them stays on the
+# edge), and the toggle keys never reach the game.
+source "$(dirname "$0")/lib.sh"
+PATTERN=${PATTERN:-$(pwd)/tests/e2e/e2e_pattern}
+OUT=${OUT:-$(pwd)/e2e-output}
+mkdir -p "$OUT"
+start_x
+
+# The 1600 x 1200 screen holds the 480 x 320 picture three times: 1440 x 960 at (80, 120).
+SCREEN=1600x1200
+PICTURE=1440x960+80+120
+
+geometry() {
+  xdotool getwindowgeometry "$1" | awk '/Position/ {split($2, p, ","); pos = p[1] "," p[2]} /Geometry/ {print pos " " $2}'
+}
+
+# Waits until the window has the position and size given as "X,Y WxH" (the position only
+# for the full screen, where the window manager places the window itself).
+wait_geometry() {
+  local win=$1 want=$2 i got=
+  for i in $(seq 100); do
+    got=$(geometry "$win")
+    case "$want" in
+      *,*) [ "$got" = "$want" ] && return 0 ;;
+      *) [ "${got#* }" = "$want" ] && return 0 ;;
+    esac
+    sleep 0.05
+  done
+  fail "the window is at $got, not $want"
+}
+
+focus() {
+  xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
+}
+
+# The largest value of any channel in the picture outside the given area: 0 when the bars are
+# black.
+bars_max() {
+  convert "$1" -region "$2" -fill black -colorize 100 +region -format '%[fx:int(255*maxima)]' info:
+}
+
+# The pattern through both presents: upright and centred on the full screen, bars black; and
+# the window as before once back.
+for present in software gl; do
+  gl=0
+  [ "$present" = gl ] && gl=1
+  QUORVANE_TEST_GL_PRESENT=$gl "$PATTERN" &
+  app=$!
+  PIDS+=($app)
+  win=$(wait_window)
+  wait_geometry "$win" 960x640
+  focus "$win"
+  xdotool key --window "$win" F11
+  wait_geometry "$win" "0,0 $SCREEN"
+  sleep 0.5
+  import -window "$win" "$OUT/fullscreen-pattern-$present.png"
+  [ "$(identify -format '%wx%h' "$OUT/fullscreen-pattern-$present.png")" = "$SCREEN" ] \
+    || fail "$present: the full-screen shot is not $SCREEN"
+  xdotool key --window "$win" alt+Return
+  wait_geometry "$win" 960x640
+  sleep 0.5
+  import -window "$win" "$OUT/fullscreen-back-$present.png"
+  wmctrl -i -c "$win"
+  wait_exit "$app" 10
+  [ "$EXIT_STATUS" = 0 ] || fail "$present: the pattern program ended with status $EXIT_STATUS"
+
+  shot="$OUT/fullscreen-pattern-$present.png"
+  max=$(bars_max "$shot" "$PICTURE")
+  [ "$max" = 0 ] || fail "$present: the bars are not black (a channel reaches $max)"
+  # Window pixel, expected colour: the picture's corners and the F, three window pixels each.
+  while read -r x y colour what; do
+    got=$(pixel "$shot" "$x" "$y")
+    [ "$got" = "$colour" ] || fail "$present: $what at ($x, $y) is $got, not $colour"
+  done <<'CASES'
+80 120 255,0,0 first picture pixel, red
+1519 120 0,255,0 top-right picture pixel, green
+80 1079 0,0,255 bottom-left picture pixel, blue
+1519 1079 255,255,255 last picture pixel, white
+680 450 255,255,0 top bar of the F
+410 720 255,255,0 stem of the F
+680 630 0,255,255 middle bar of the F
+1280 720 51,51,51 background
+CASES
+  # Every landscape pixel is a 3 x 3 block of the same picture the window shows as 2 x 2.
+  convert "$shot" -crop "$PICTURE" +repage -sample 480x320 "$WORK/full-third.png"
+  convert "$OUT/fullscreen-back-$present.png" -sample 480x320 "$WORK/back-half.png"
+  diff=$(compare -metric AE "$WORK/full-third.png" "$WORK/back-half.png" null: 2>&1 || true)
+  [ "$diff" = 0 ] || fail "$present: the full screen and the window differ in $diff landscape pixels"
+  [ "$(identify -format '%wx%h' "$OUT/fullscreen-back-$present.png")" = 960x640 ] \
+    || fail "$present: the window's shot after coming back is not 960x640"
+  [ "$(pixel "$OUT/fullscreen-back-$present.png" 0 0)" = 255,0,0 ] || fail "$present: the window is not back at 1:2"
+done
+
+# The game itself: its splash, a texture loaded before the switch, drawn exactly on the full
+# screen; then input through the letterbox.
+trace="$WORK/trace.txt"
+QUORVANE_TEST_TRACE="$trace" "$GAME" >"$WORK/game.log" 2>&1 &
+game=$!
+PIDS+=($game)
+win=$(wait_window)
+convert "$DATA/Graphics/Splash_lite.png" -alpha off "$WORK/splash-rgb.png"
+# The splash is on show in the window first, so its texture exists before the switch.
+for i in $(seq 30); do
+  import -window "$win" "$WORK/splash-window.png"
+  convert "$WORK/splash-window.png" -sample 480x320 "$WORK/splash-half.png"
+  diff=$(compare -metric AE "$WORK/splash-half.png" "$WORK/splash-rgb.png" null: 2>&1 || true)
+  [ "$diff" = 0 ] && break
+  sleep 0.1
+done
+[ "$diff" = 0 ] || fail "the splash did not show in the window"
+focus "$win"
+xdotool key --window "$win" F11
+wait_geometry "$win" "0,0 $SCREEN"
+sleep 0.5
+import -window "$win" "$OUT/fullscreen-splash.png"
+convert "$OUT/fullscreen-splash.png" -crop "$PICTURE" +repage -sample 480x320 "$WORK/splash-third.png"
+diff=$(compare -metric AE "$WORK/splash-third.png" "$WORK/splash-rgb.png" null: 2>&1 || true)
+[ "$diff" = 0 ] || fail "the splash on the full screen differs from the picture in $diff pixels"
+max=$(bars_max "$OUT/fullscreen-splash.png" "$PICTURE")
+[ "$max" = 0 ] || fail "the splash's bars are not black (a channel reaches $max)"
+
+# A tap at landscape (50, 30): screen (80 + 3 * 50, 120 + 3 * 30), one pixel into the block.
+xdotool mousemove --window "$win" 231 211 click 1
+# Taps on the bars, on each side: nothing.
+xdotool mousemove --window "$win" 40 600 click 1
+xdotool mousemove --window "$win" 800 60 click 1
+xdotool mousemove --window "$win" 1559 600 click 1
+xdotool mousemove --window "$win" 800 1150 click 1
+# A drag from landscape (470, 160) off the right edge and back: it stays on the edge.
+xdotool mousemove --window "$win" 1490 600 mousedown 1
+xdotool mousemove --window "$win" 1580 600
+xdotool mousemove --window "$win" 1590 610 mouseup 1
+# The picture's corners.
+xdotool mousemove --window "$win" 80 120 click 1
+xdotool mousemove --window "$win" 1519 1079 click 1
+# The toggle keys reach nothing; Escape is still the back gesture.
+xdotool key --window "$win" alt+Return
+wait_geometry "$win" 960x640
+xdotool key --window "$win" F11
+wait_geometry "$win" "0,0 $SCREEN"
+xdotool key --window "$win" Escape
+xdotool key --window "$win" F11
+wait_geometry "$win" 960x640
+# Back in the window the mapping is the window's again: landscape (50, 30).
+xdotool mousemove --window "$win" 100 60 click 1
+
+wait_lines "$trace" 12 || true
+expected="press landscape 50 30
+release landscape 50 30
+press landscape 470 160
+drag landscape 479 160
+drag landscape 479 163
+release landscape 479 163
+press landscape 0 0
+release landscape 0 0
+press landscape 479 319
+release landscape 479 319
+back
+press landscape 50 30
+release landscape 50 30"
+actual=$(sed -E 's/^[0-9]+ //; s/ device [^ ]+ [^ ]+//' "$trace")
+if [ "$actual" != "$expected" ]; then
+  echo "expected:"; echo "$expected"; echo "got:"; cat "$trace"
+  fail "input through the letterbox differs"
+fi
+# The device positions are the portrait surface's, as in the window.
+grep -q '^[0-9]* press device 290 50 landscape 50 30$' "$trace" || fail "device position of the tap: $(head -n1 "$trace")"
+
+wmctrl -i -c "$win"
+wait_exit "$game" 10
+[ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS: $(cat "$WORK/game.log")"
+echo "full screen and back, upright and centred, input through the letterbox"
