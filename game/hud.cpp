@@ -22,7 +22,7 @@ constexpr float kPanelAutoHideSeconds = 2.0f;
 constexpr float kPanelSlideShare = 0.2f;
 constexpr float kPanelSettled = 0.1f;
 constexpr float kPanelTouchHeightFactor = 1.1f;
-// The panel picture starts above the screen, so that its rounded top edge stays out of view.
+// The panel picture starts above the screen: only its lower part, round the buttons, shows.
 constexpr float kPanelTop = -28.0f;
 constexpr float kPanelAlpha = 0.95f;
 constexpr float kPanelGlowShare = 0.3f;
