@@ -86,12 +86,14 @@ unlike_splash() {  # the share of pixels that differ from the splash, in percent
 lit() {  # pixels brighter than 8 % grey
   convert "$1" -alpha off -colorspace gray -threshold 8% -format '%[fx:int(mean * w * h)]' info:
 }
+complete_png() {  # written up to its closing chunk
+  [ "$(tail -c 8 "$1" 2>/dev/null | head -c 4)" = IEND ]
+}
 for i in $(seq 600); do
-  [ -s "$WORK/menus.png" ] && break
+  complete_png "$WORK/menus.png" && break
   sleep 0.05
 done
-[ -s "$WORK/menus.png" ] || fail "no frame 330 saved: $(cat "$WORK/game.out")"
-sleep 0.2
+complete_png "$WORK/menus.png" || fail "no frame 330 saved: $(cat "$WORK/game.out")"
 [ "$(unlike_splash "$WORK/menus.png")" -ge 10 ] || fail "frame 330 still shows the splash"
 [ "$(lit "$WORK/menus.png")" -ge 500 ] || fail "frame 330 is black"
 shown=no
