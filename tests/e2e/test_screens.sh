@@ -70,6 +70,7 @@ looks_like() {
   local error
   error=$(compare -metric RMSE "$WORK/actual.png" "$WORK/expected.png" null: 2>&1 |
     sed -E 's/.*\((.*)\).*/\1/')
+  echo "$W $shot $name ($x, $y): $error" >>"$OUT/screens/checks-$W.txt"
   awk -v e="$error" 'BEGIN { exit !(e < 0.11) }'
 }
 shows() { looks_like "$@" || fail "$W: $1 does not show $2 at ($3, $4)"; }
@@ -82,7 +83,7 @@ run_width() {
   X() { awk -v f="$1" -v w="$W" 'BEGIN { printf "%d", f * w }'; }
   Y() { awk -v f="$1" 'BEGIN { printf "%d", f * 320 }'; }
 
-  rm -rf "$QUORVANE_APP_DIR"/*.xml "$QUORVANE_APP_DIR"/*.txt "$WORK/opened"
+  rm -rf "$QUORVANE_APP_DIR"/*.xml "$QUORVANE_APP_DIR"/*.txt "$WORK/opened" "$OUT/screens/checks-$W.txt"
   # A campaign saved before its second wave, with resources to spend.
   cat >"${QUORVANE_APP_DIR}ProgressState.xml" <<'EOF'
 <?xml version="1.0" ?>
@@ -153,15 +154,15 @@ EOF
   shows 01-main-menu menu_moregames.png 0 262
   shows 01-main-menu PlayButton.png $((W - 160)) 202
   shows 01-main-menu facebook_button.png $((W - 40)) 0
-  shows 01-main-menu twitter_button.png $((W - 40)) 48
-  hides 01-main-menu back_button.png 10 3
+  shows 01-main-menu twitter_button.png $((W - 40)) 48 0 16 40 64  # below its empty rows
+  hides 01-main-menu back_button.png $(((W * 2 + 50) / 100)) 3
   shows 02-about AboutScreen.png $(((W - 480) / 2)) 0 60 70 360 230
-  shows 02-about back_button.png 10 3
-  shows 03-options back_button.png 10 3
+  shows 02-about back_button.png $(((W * 2 + 50) / 100)) 3
+  shows 03-options back_button.png $(((W * 2 + 50) / 100)) 3
   shows 03-options SubMenu_Options.png "$c" 22
   shows 03-options CheckBox_ON.png $((W * 55 / 100)) 99
   shows 03-options CheckBox_ON.png $((W * 55 / 100)) 163
-  shows 04-mode-choice back_button.png 10 3
+  shows 04-mode-choice back_button.png $(((W * 2 + 50) / 100)) 3
   shows 04-mode-choice menu_campaign.png "$c" 96
   shows 04-mode-choice menu_onslaught.png "$c" 176
   shows 05-continue-or-new menu_continue.png "$c" 96
@@ -194,6 +195,8 @@ EOF
   brighter 16-game-over-onslaught 13-game-over-campaign 0.2 0.24 0.8 0.36  # the score
   # The linked page: the picture over the menu, and the game's README at the browser.
   brighter 01-main-menu 17-opening-link 0 0.4 0.3 0.5
+  # The browser is started apart from the game, which does not wait for it.
+  wait_lines "$WORK/opened" 1 || fail "$W: no page was opened"
   [ "$(cat "$WORK/opened")" = "file://$(realpath "$DATA/../README.md")" ] ||
     fail "$W: the browser was asked for '$(cat "$WORK/opened" 2>/dev/null)'"
   # The files the screens read and wrote.
