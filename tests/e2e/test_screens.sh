@@ -123,10 +123,10 @@ EOF
   at 120; shot 13-game-over-campaign
   at 2; tap "$(X 0.7)" "$(Y 0.9)"           # main menu
   at 6; tap "$(X 0.8)" "$(Y 0.7)"           # play
-  at 6; tap "$(X 0.5)" "$(Y 0.62)"          # onslaught: its title, then its tip
-  at 400; shot 14-onslaught-tip
+  at 6; tap "$(X 0.5)" "$(Y 0.62)"          # onslaught: its tip, then its title
+  at 120; shot 14-onslaught-tip
   at 2; tap $((W - 20)) 20
-  at 300; shot 15-onslaught                 # once the wave's title has faded
+  at 480; shot 15-onslaught                 # once the wave's title has faded
   at 2; act back                            # the probe's shortcut: the bunker falls
   at 300; shot 16-game-over-onslaught
   at 2; tap "$(X 0.7)" "$(Y 0.9)"           # main menu
