@@ -170,7 +170,21 @@ fi
 # The device positions are the portrait surface's, as in the window.
 grep -q '^[0-9]* press device 290 50 landscape 50 30$' "$trace" || fail "device position of the tap: $(head -n1 "$trace")"
 
+# In the menus, on the full screen, a tap on the options button opens the options: its sound
+# check box appears at landscape (264, 99) to (296, 131), screen (872, 417) to (968, 513).
+sleep 4
+xdotool key --window "$win" F11
+wait_geometry "$win" "0,0 $SCREEN"
+sleep 0.5
+import -window "$win" "$OUT/fullscreen-menu.png"
+xdotool mousemove --window "$win" 368 705 click 1   # landscape (96, 195): the options button
+sleep 0.5
+import -window "$win" "$OUT/fullscreen-options.png"
+brightest() { convert "$1" -crop 96x96+872+417 +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:; }
+[ "$(brightest "$OUT/fullscreen-menu.png")" -lt 100 ] || fail "the check box's place is lit before the tap"
+[ "$(brightest "$OUT/fullscreen-options.png")" -gt 150 ] || fail "the tap on the options button did not open the options"
+
 wmctrl -i -c "$win"
 wait_exit "$game" 10
 [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS: $(cat "$WORK/game.log")"
-echo "full screen and back, upright and centred, input through the letterbox"
+echo "full screen and back, upright and centred, input through the letterbox, a menu button on the full screen"
