@@ -45,7 +45,7 @@ class ProjectileTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Start();
+        StartQuiet();  // only what a test places is on the field
         game->difficulty = 2;  // damage as dealt, unscaled
         Step(kFrame);          // the camera rides the turret from here on
     }
