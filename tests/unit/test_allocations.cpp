@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -23,6 +24,26 @@ std::atomic<long> g_allocations{0};
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build counts through AddressSanitizer's own hooks: replacing the global
+// operators there would hide every mismatched new and delete of the game from it. GCC does
+// not ship the runtime's header that declares them.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, std::size_t),
+    void (*free_hook)(const volatile void*));
+
+namespace {
+
+void CountAllocation(const volatile void*, std::size_t) {
+    if (g_counting) ++g_allocations;
+}
+void IgnoreRelease(const volatile void*) {}  // the runtime takes both hooks or none
+
+[[maybe_unused]] const int g_hooksInstalled =
+    __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreRelease);
+
+}  // namespace
+#else
 // Counts every allocation of the test program while counting is on. Every form of the global
 // operators is replaced, so that each allocation meets the matching release.
 namespace {
@@ -59,6 +80,7 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::fre
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -143,10 +165,22 @@ TEST(Allocations, AWarmFrameOfMeshesSpritesBandsBarsAndTextAllocatesNothing) {
 
     frame();  // warm-up: buffers grow to their size
     glrec::SetRecording(false);  // the recorder's own log is not the game's
+    g_counting = true;
+    int* volatile probe = new int(1);  // the count must see an allocation to mean anything
+    delete probe;
+    g_counting = false;
+    ASSERT_EQ(g_allocations.load(), 1) << "the count misses allocations";
     g_allocations = 0;
     g_counting = true;
     for (int i = 0; i < 5; ++i) frame();
     g_counting = false;
     glrec::SetRecording(true);
     EXPECT_EQ(g_allocations.load(), 0) << "heap allocations in five warm frames";
+
+    // The graph leaves its objects to its owner.
+    for (SceneList* list : {&scene.objects, &scene.overlays}) {
+        std::vector<SceneObject*> held(list->begin(), list->end());
+        list->Clear();
+        for (SceneObject* object : held) delete object;
+    }
 }

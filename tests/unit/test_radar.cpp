@@ -263,7 +263,8 @@ TEST_F(RadarTest, BlipsArePlainGreyDotsUntilRadarColourSizesAndColoursThem) {
             StartQuiet(Game::kModeOnslaught);
             game->radar.colourBlips = coloured;
             Add(300, 500, c.radius, c.colour);
-            const auto blips = Blips(DrawRadar());
+            const auto draws = DrawRadar();  // the blips point into it
+            const auto blips = Blips(draws);
             ASSERT_EQ(blips.size(), 1u);
             const Box box = BoxOf(*blips[0]);
             EXPECT_NEAR(box.Width(), coloured ? c.colouredSize : 5.0f, 0.01f);
@@ -301,7 +302,8 @@ TEST_F(RadarTest, BlipsFadeInAsTheyAppearOutAsTheyDieAndOutAtTheRim) {
             contact->SetLifetime(1.0f);
             contact->lifetimeLeft = c.lifeLeft;
         }
-        const auto blips = Blips(DrawRadar(c.alpha));
+        const auto draws = DrawRadar(c.alpha);  // the blips point into it
+        const auto blips = Blips(draws);
         ASSERT_EQ(blips.size(), 1u);
         EXPECT_NEAR(AlphaOf(*blips[0]), c.expected, 1e-4f);
     }
