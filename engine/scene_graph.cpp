@@ -13,6 +13,47 @@ Vector3 PositionOf(const SceneObject& o) {
     return {p[0], p[1], p[2]};
 }
 
+// Four floats, one per object, for the queries' first test; GCC's vector extension keeps each
+// lane's arithmetic that of a single float.
+typedef float Lanes __attribute__((vector_size(16)));
+typedef int LaneMask __attribute__((vector_size(16)));
+constexpr size_t kLanes = 4;
+
+bool AnyLane(const LaneMask& m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+
+// One segment against many spheres: what depends on the segment alone is worked out once.
+// The single test and the query's walk both use it, so that both give the same answers.
+class SegmentTest {
+public:
+    SegmentTest(const Vector3& p0, const Vector3& p1) : p0_(p0), d_(p1 - p0), a_(Dot(d_, d_)) {}
+
+    // Hits' first step for four spheres at once, lane by lane the same operations in the same
+    // order: a lane that comes out false is one Hits would turn down at its first test.
+    LaneMask MayHit(const Lanes& cx, const Lanes& cy, const Lanes& cz, const Lanes& r) const {
+        const Lanes fx = p0_.x - cx, fy = p0_.y - cy, fz = p0_.z - cz;
+        const Lanes b = 2 * (fx * d_.x + fy * d_.y + fz * d_.z);
+        const Lanes k = (fx * fx + fy * fy + fz * fz) - r * r;
+        const Lanes discriminant = b * b - (4 * a_) * k;
+        return discriminant > 0;
+    }
+
+    bool Hits(const Vector3& c, float r) const {
+        const Vector3 f = p0_ - c;
+        const float b = 2 * Dot(f, d_), k = Dot(f, f) - r * r;
+        const float discriminant = b * b - 4 * a_ * k;
+        // Also the way out for a segment of zero length, whose a is 0.
+        if (!(discriminant > 0)) return false;
+        const float root = sqrtf(discriminant);
+        const float t1 = (-b - root) / (2 * a_), t2 = (-b + root) / (2 * a_);
+        if ((t1 >= 0 && t1 <= 1) || (t2 >= 0 && t2 <= 1)) return true;
+        return t1 < 0 && t2 > 1;
+    }
+
+private:
+    Vector3 p0_, d_;
+    float a_;
+};
+
 bool IsExcluded(const SceneObject* o, const SceneObjectList& exclude) {
     for (const SceneObject* e : exclude) {
         if (e == o) return true;
@@ -49,6 +90,7 @@ void SceneList::Append(SceneObject* object) {
     }
     tail_ = node;
     ++size_;
+    packed_.push_back(Packed{node, object, object->GetPosition(), object->GetRadius()});
     // A walk that had reached the end goes on with what was spawned during it.
     if (walking_ && !walkNext_) walkNext_ = node;
 }
@@ -67,6 +109,11 @@ void SceneList::Unlink(Node* node) {
         tail_ = node->prev;
     }
     --size_;
+    for (size_t i = 0; i < packed_.size(); ++i) {
+        if (packed_[i].node != node) continue;
+        packed_.erase(packed_.begin() + std::ptrdiff_t(i));
+        break;
+    }
     node->object = nullptr;
     node->prev = nullptr;
     node->next = free_;
@@ -94,6 +141,10 @@ void SceneList::Clear() {
     while (head_) Unlink(head_);
 }
 
+void SceneList::RefreshRadii() {
+    for (Packed& p : packed_) p.radius = p.object->GetRadius();
+}
+
 void SceneList::UpdateAll(float dt) {
     // A walk started from inside an object's update would lose the outer walk's place.
     if (walking_) return;
@@ -117,6 +168,7 @@ void SceneList::UpdateAll(float dt) {
 }
 
 void SceneGraph::Update(float dt) {
+    objects.RefreshRadii();
     objects.UpdateAll(dt);
     overlays.UpdateAll(dt);
 }
@@ -182,20 +234,50 @@ void SceneGraph3D::AddOverlay2D(SceneObject2D* o) { overlays.Append(o); }
 
 void SceneGraph3D::QuerySphere(SceneObjectList& out, const Vector3& centre, float radius,
                                const SceneObjectList& exclude) const {
-    for (SceneObject* o : objects) {
-        if (!SpheresOverlap(PositionOf(*o), o->GetRadius(), centre, radius)) continue;
-        if (IsExcluded(o, exclude)) continue;
-        out.push_back(o);
+    const std::vector<SceneList::Packed>& packed = objects.packed_;
+    auto test = [&](const SceneList::Packed& p) {
+        const Vector3 at(p.position[0], p.position[1], p.position[2]);
+        if (!SpheresOverlap(at, p.radius, centre, radius)) return;
+        if (IsExcluded(p.object, exclude)) return;
+        out.push_back(p.object);
+    };
+    // As in QuerySegment: SpheresOverlap's arithmetic four at a time, as a first sieve.
+    size_t i = 0;
+    for (; i + kLanes <= packed.size(); i += kLanes) {
+        const SceneList::Packed* p = &packed[i];
+        const Lanes dx = Lanes{p[0].position[0], p[1].position[0], p[2].position[0], p[3].position[0]} - centre.x;
+        const Lanes dy = Lanes{p[0].position[1], p[1].position[1], p[2].position[1], p[3].position[1]} - centre.y;
+        const Lanes dz = Lanes{p[0].position[2], p[1].position[2], p[2].position[2], p[3].position[2]} - centre.z;
+        const Lanes reach = Lanes{p[0].radius, p[1].radius, p[2].radius, p[3].radius} + radius;
+        if (!AnyLane((dx * dx + dy * dy + dz * dz) <= reach * reach)) continue;
+        for (size_t k = 0; k < kLanes; ++k) test(p[k]);
     }
+    for (; i < packed.size(); ++i) test(packed[i]);
 }
 
 void SceneGraph3D::QuerySegment(SceneObjectList& out, const Vector3& p0, const Vector3& p1,
                                 float radiusScale, const SceneObjectList& exclude) const {
-    for (SceneObject* o : objects) {
-        if (!SegmentHitsSphere(p0, p1, PositionOf(*o), o->GetRadius() * radiusScale)) continue;
-        if (IsExcluded(o, exclude)) continue;
-        out.push_back(o);
+    const SegmentTest segment(p0, p1);
+    const std::vector<SceneList::Packed>& packed = objects.packed_;
+    auto test = [&](const SceneList::Packed& p) {
+        const Vector3 at(p.position[0], p.position[1], p.position[2]);
+        if (!segment.Hits(at, p.radius * radiusScale)) return;
+        if (IsExcluded(p.object, exclude)) return;
+        out.push_back(p.object);
+    };
+    // Nearly every object is far from the segment: four at a time are turned down together, and
+    // only a group with a possible hit is tested one by one, in order.
+    size_t i = 0;
+    for (; i + kLanes <= packed.size(); i += kLanes) {
+        const SceneList::Packed* p = &packed[i];
+        const Lanes cx = {p[0].position[0], p[1].position[0], p[2].position[0], p[3].position[0]};
+        const Lanes cy = {p[0].position[1], p[1].position[1], p[2].position[1], p[3].position[1]};
+        const Lanes cz = {p[0].position[2], p[1].position[2], p[2].position[2], p[3].position[2]};
+        const Lanes r = Lanes{p[0].radius, p[1].radius, p[2].radius, p[3].radius} * radiusScale;
+        if (!AnyLane(segment.MayHit(cx, cy, cz, r))) continue;
+        for (size_t k = 0; k < kLanes; ++k) test(p[k]);
     }
+    for (; i < packed.size(); ++i) test(packed[i]);
 }
 
 bool SpheresOverlap(const Vector3& c1, float r1, const Vector3& c2, float r2) {
@@ -204,13 +286,5 @@ bool SpheresOverlap(const Vector3& c1, float r1, const Vector3& c2, float r2) {
 }
 
 bool SegmentHitsSphere(const Vector3& p0, const Vector3& p1, const Vector3& c, float r) {
-    const Vector3 d = p1 - p0, f = p0 - c;
-    const float a = Dot(d, d), b = 2 * Dot(f, d), k = Dot(f, f) - r * r;
-    const float discriminant = b * b - 4 * a * k;
-    // Also the way out for a segment of zero length, whose a is 0.
-    if (!(discriminant > 0)) return false;
-    const float root = sqrtf(discriminant);
-    const float t1 = (-b - root) / (2 * a), t2 = (-b + root) / (2 * a);
-    if ((t1 >= 0 && t1 <= 1) || (t2 >= 0 && t2 <= 1)) return true;
-    return t1 < 0 && t2 > 1;
+    return SegmentTest(p0, p1).Hits(c, r);
 }

@@ -77,8 +77,24 @@ private:
     // ones that finish while they are still in the list.
     void UpdateAll(float dt);
 
+    friend class SceneGraph3D;
+
+    // The same entries in the same order, packed for the queries, which would otherwise chase
+    // every node and ask every object for its position and radius: each query walks the whole
+    // list, and the shots alone make one query each a frame. The position is where the object
+    // keeps it (a pointer that holds for the object's life); the radius is read when the
+    // object joins the list and again at the start of every graph update.
+    struct Packed {
+        const Node* node;
+        SceneObject* object;
+        const float* position;
+        float radius;
+    };
+    void RefreshRadii();
+
     Node* head_ = nullptr;
     Node* tail_ = nullptr;
+    std::vector<Packed> packed_;  // grown when needed and kept, like the nodes
     Node* free_ = nullptr;  // unlinked nodes kept for reuse, chained through next
     size_t size_ = 0;
     // The walk's place: the node being updated (null once it was unlinked) and the node it
@@ -120,7 +136,9 @@ public:
     virtual void AddOverlay2D(SceneObject2D* o);
 
     // Both append to out, in main-list order, the objects that are not in exclude.
-    // Spheres that exactly touch count.
+    // Spheres that exactly touch count. An object's position is read as it is now, its radius
+    // as it was when the object joined the list or at the start of the graph's last Update,
+    // whichever came later: a radius changes between frames, never inside one.
     void QuerySphere(SceneObjectList& out, const Vector3& centre, float radius,
                      const SceneObjectList& exclude) const;
     // Each object's sphere is its radius times radiusScale.

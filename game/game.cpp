@@ -26,6 +26,12 @@ const char* const kSounds[] = {
     "accessories_panel_swipe", "button_close", "death_crescendo",
 };
 
+// As the main menu and the menu sprite show them (smooth).
+const char* const kMenuPictures[] = {
+    "LoadingOverlay.png", "menu_info.png", "menu_options.png", "menu_moregames.png",
+    "PlayButton.png", "facebook_button.png", "twitter_button.png",
+};
+
 const char* const kTextures[] = {
     "pause_icon.png", "label_shield.png", "label_bunker.png", "progressbar_highlight.png",
     "radiation_symbol.png", "explosion_full.png", "explosion_half.png", "radar_border.png",
@@ -107,6 +113,10 @@ void Game::LoadResources(bool firstTime) {
         ReloadFontTexture(hudFont, renderer);
     }
     for (const char* name : kTextures) renderer.GetTexture(name, false, !IsSharpTexture(name));
+    // The main menu's pictures as well: read on the first menu frame instead, they would make
+    // that frame late after the splash's five seconds.
+    for (const char* name : kMenuPictures) renderer.GetTexture(name, false, true);
+    renderer.GetTexture(small ? "logo_lite_400.png" : "logo_lite_480.png", false, true);
     renderer.BindTexture(nullptr);
     if (!firstTime) return;
     // A reload keeps the meshes: they hold no graphics of their own.
