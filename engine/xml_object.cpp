@@ -4,7 +4,6 @@
 #include "shell/xml_text.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <tinyxml.h>
 
 bool XMLBasedObject::Parse(const std::string&) { return true; }
@@ -27,11 +26,7 @@ void XMLBasedObject::LoadFromFile(const std::string& path) {
     if (ParseXmlRoot(doc, text)) Parse(text);
 }
 
-std::string PrintXmlElement(const TiXmlNode& node) {
-    std::ostringstream out;
-    out << node;
-    return out.str();
-}
+std::string PrintXmlElement(const TiXmlNode& node) { return PrintXmlNode(node, false); }
 
 const TiXmlElement* ParseXmlRoot(TiXmlDocument& doc, const std::string& text) {
     // TinyXML keeps whatever it built before an error; half a file is treated as no file.

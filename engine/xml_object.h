@@ -31,7 +31,10 @@ public:
     std::string name;  // as given to Load; empty until then
 };
 
-// The element as TinyXML's stream output writes it, ready to be parsed again on its own.
+// The element as TinyXML's stream output writes it, ready to be parsed again on its own: what
+// TinyXML would print so that ParseXmlText refuses it or reads it otherwise is written as
+// character references (see PrintXmlNode), so no element that parsed is lost on the way to its
+// sub-parser.
 std::string PrintXmlElement(const TiXmlNode& node);
 
 // Parses text into doc (named "file" by the caller) and returns its root, the document's first

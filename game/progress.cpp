@@ -32,7 +32,7 @@ bool FilePath(std::string& path) { return JoinPath(GetAppFolder(), kFileName, pa
 bool SaveDocument(const TiXmlDocument& doc) {
     std::string path;
     if (!FilePath(path)) return false;
-    return ReplaceFileWhole(path, [&doc](std::FILE* file) { return doc.SaveFile(file); });
+    return ReplaceFileWhole(path, [&doc](std::FILE* file) { return WriteXmlDocument(doc, file); });
 }
 
 // The declaration and an empty root, which the document owns.

@@ -45,7 +45,7 @@ void SaveRecord(const TiXmlDocument& doc) {
     std::string path;
     if (!FilePath(path)) return;
     // A failed save is not reported: the prompt simply shows again next time.
-    ReplaceFileWhole(path, [&doc](std::FILE* file) { return doc.SaveFile(file); });
+    ReplaceFileWhole(path, [&doc](std::FILE* file) { return WriteXmlDocument(doc, file); });
 }
 
 // A decimal integer's value is 0 exactly when its digits are all zeros; anything that does not

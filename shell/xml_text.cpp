@@ -145,6 +145,25 @@ bool IsByteOrderMarkLike(const unsigned char* b) {
     return b[0] == 0xEF && ((b[1] == 0xBB && b[2] == 0xBF) || (b[1] == 0xBF && b[2] >= 0xBE));
 }
 
+// A byte-order mark is welcome only as the text's first character.
+bool IsStrayMark(const unsigned char* text, size_t i) {
+    return IsByteOrderMarkLike(text + i) && !(i == 0 && text[1] == 0xBB);
+}
+
+// How many bytes belong to the character whose first byte is at b: the length its lead byte
+// announces, or 0 when the sequence is cut short.
+size_t WholeSequenceLength(const unsigned char* b) {
+    const unsigned char lead = b[0];
+    const size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                          : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                         : 1;
+    for (size_t k = 1; k < length; ++k) {
+        if (b[k] < 0x80 || b[k] > 0xBF) return 0;
+    }
+    return length;
+}
+
 // TinyXML steps over a multi-byte character by the length its lead byte announces, and in
 // UTF-8 mode skips byte-order marks as white space; both would let it read the markup
 // differently from the byte-wise reading above. Well-formed UTF-8 with at most a leading mark
@@ -152,18 +171,17 @@ bool IsByteOrderMarkLike(const unsigned char* b) {
 bool ReadsTheSameInEveryEncoding(const char* text) {
     const unsigned char* b = reinterpret_cast<const unsigned char*>(text);
     for (size_t i = 0; b[i];) {
-        if (IsByteOrderMarkLike(b + i) && !(i == 0 && b[1] == 0xBB)) return false;
-        unsigned char lead = b[i];
-        size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
-                        : lead >= 0xE0 && lead <= 0xEF ? 3
-                        : lead >= 0xF0 && lead <= 0xF4 ? 4
-                                                       : 1;
-        for (size_t k = 1; k < length; ++k) {
-            if (b[i + k] < 0x80 || b[i + k] > 0xBF) return false;
-        }
+        const size_t length = WholeSequenceLength(b + i);
+        if (length == 0 || IsStrayMark(b, i)) return false;
         i += length;
     }
     return true;
+}
+
+void AppendReference(std::string& out, unsigned char byte) {
+    static const char kHex[] = "0123456789ABCDEF";
+    const char reference[] = {'&', '#', 'x', kHex[byte >> 4], kHex[byte & 15], ';'};
+    out.append(reference, sizeof reference);
 }
 
 int NestingBound(const char* p) {
@@ -210,6 +228,50 @@ int NestingBound(const char* p) {
 }  // namespace
 
 int XmlNestingBound(const std::string& text) { return NestingBound(text.c_str()); }
+
+std::string EscapeRefusedBytes(const std::string& printed) {
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(printed.c_str());
+    std::string out;
+    out.reserve(printed.size());
+    for (size_t i = 0; b[i];) {
+        const size_t length = WholeSequenceLength(b + i);
+        const size_t refused = IsStrayMark(b, i) ? 3 : length == 0 ? 1 : 0;
+        for (size_t k = 0; k < refused; ++k) AppendReference(out, b[i + k]);
+        if (refused == 0) out.append(printed, i, length);
+        i += refused ? refused : length;
+    }
+    return out;
+}
+
+namespace {
+
+// TinyXML reads a declaration's values as attribute values, references and all, but prints them
+// as they are: a value holding a quote or a '>' ("&quot;", "&gt;") would end the declaration
+// early, and what follows it would be lost.
+class EscapingPrinter : public TiXmlPrinter {
+public:
+    bool Visit(const TiXmlDeclaration& declaration) override {
+        std::string version, encoding, standalone;
+        TiXmlBase::EncodeString(declaration.Version(), &version);
+        TiXmlBase::EncodeString(declaration.Encoding(), &encoding);
+        TiXmlBase::EncodeString(declaration.Standalone(), &standalone);
+        return TiXmlPrinter::Visit(TiXmlDeclaration(version, encoding, standalone));
+    }
+};
+
+}  // namespace
+
+std::string PrintXmlNode(const TiXmlNode& node, bool asFile) {
+    EscapingPrinter printer;
+    if (!asFile) printer.SetStreamPrinting();
+    node.Accept(&printer);
+    return EscapeRefusedBytes(printer.Str());
+}
+
+bool WriteXmlDocument(const TiXmlDocument& doc, std::FILE* file) {
+    const std::string text = PrintXmlNode(doc, true);
+    return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+}
 
 bool ParseXmlText(TiXmlDocument& doc, const std::string& text) {
     doc.Clear();
