@@ -6,7 +6,9 @@
 #include "battlefield/projectiles.h"
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
+#include "engine/texture.h"
 #include "game/game.h"
+#include "waves/wave_manager.h"
 
 #include <cmath>
 
@@ -35,7 +37,7 @@ bool ShowsItself(const Game& game, const GameObject& o) {
 }
 
 bool OnScreen(const Vector4& p, float w, float h) {
-    return p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h && p.z > -1 && p.z < 1;
+    return p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h;
 }
 
 int AmmoOf(const Base& base, int index) {
@@ -107,6 +109,14 @@ void LookAtHud(Game& game, PlayerView& view) {
     view.panelHidden = std::fabs(game.panelX - game.panelHiddenX) < 0.1f;
     view.panelShown = std::fabs(game.panelX - game.panelShownX) < 0.5f;
     view.turning = !base->turner.IsIdle();
+    const Texture* art = game.renderer.GetTexture("ap_background.png", false, true);
+    const float a = art ? float(art->width) : 0, artHeight = art ? float(art->height) : 0;
+    view.panelButtons = game.panelButtons > 4 ? 4 : game.panelButtons;
+    const float pitch = view.panelButtons > 0 ? game.panelWidth / float(view.panelButtons) : 0;
+    view.panelButtonY = artHeight * 0.5f - 28.0f;  // the picture starts above the screen
+    for (int i = 0; i < view.panelButtons; ++i) {
+        view.panelButtonX[i] = game.panelShownX + (a - game.panelArtWidth) + pitch * (float(i) + 0.5f);
+    }
     // The lock triangles stand only on a target in view.
     const GameObject* target = base->targetId ? game.FindObject(base->targetId) : nullptr;
     view.lockedId =
@@ -172,6 +182,9 @@ void LookAtUpgrades(Game& game, PlayerView& view) {
     view.carouselAtRest = std::fabs(shop.dragOffset) < 1.0f && !shop.dragging && shop.cooldown <= 0;
     const UpgradeEntry* card = shop.SelectedUpgrade();
     if (!card || !game.base || !shop.catalogue) return;
+    shop.Layout(view.width, view.height);
+    view.card.buyX = shop.centreX + shop.cardWidth * 0.5f;
+    view.card.buyY = shop.cardY + shop.buyButtonY;
     view.card.id = card->id;
     view.card.cost = int(card->cost);
     view.card.buyButton = shop.catalogue->GetRemaining(card) != 0 &&
@@ -190,6 +203,7 @@ void LookAt(Game& game, PlayerView& view) {
     view.card = SeenCard();
     view.cardCount = 0;
     view.victory = game.gameOver && game.victory;
+    view.wave = game.waveManager ? game.waveManager->GetWaveNumber() : 0;
     LookAtScreen(game, view);
     if (!game.inGame) return;
     LookAtHud(game, view);

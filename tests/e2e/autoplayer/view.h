@@ -57,6 +57,8 @@ struct SeenCard {
     std::string id;   // which upgrade it is (its picture and name say so)
     int cost = 0;
     bool buyButton = false;  // shown when the upgrade has units left and the resources cover it
+    float buyX = 0;          // the buy button's centre
+    float buyY = 0;
 };
 
 struct PlayerView {
@@ -64,6 +66,7 @@ struct PlayerView {
     float width = 480;   // the landscape screen
     float height = 320;
     bool campaign = true;  // the panel has three buttons, the HUD no score
+    int wave = 0;          // the number of the wave's title
     // An overlay has finished fading in and takes presses.
     bool overlayReady = false;
 
@@ -77,6 +80,11 @@ struct PlayerView {
     float shield = 1;
     bool panelHidden = true;
     bool panelShown = false;
+    // Where the panel's buttons stand once it is out: EMP, nuke, then (onslaught) resources,
+    // then pause.
+    float panelButtonX[4] = {0, 0, 0, 0};
+    float panelButtonY = 0;
+    int panelButtons = 3;
     uint32_t lockedId = 0;  // the unit under the lock triangles, 0 for none
     bool turning = false;   // the view is swinging round
 
