@@ -60,6 +60,37 @@ public:
     std::vector<std::string> achievements;
 };
 
+// Plays of one sound the game asked for since the last look.
+class SoundCounter {
+public:
+    SoundCounter(const RecordingGame* game, std::string_view name)
+        : game_(game), name_(name), seen_(game->SoundCount(name)) {}
+    int Take() {
+        const int now = game_->SoundCount(name_);
+        const int taken = now - seen_;
+        seen_ = now;
+        return taken;
+    }
+
+private:
+    const RecordingGame* game_;
+    std::string name_;
+    int seen_;
+};
+
+// The last request of a sound, null if there was none.
+inline const RecordingGame::Sound* LastRequest(const RecordingGame* game, std::string_view name) {
+    for (auto it = game->sounds.rbegin(); it != game->sounds.rend(); ++it) {
+        if (it->name == name) return &*it;
+    }
+    return nullptr;
+}
+
+inline int LastChannel(const RecordingGame* game, std::string_view name) {
+    const RecordingGame::Sound* sound = LastRequest(game, name);
+    return sound ? sound->channel : -1;
+}
+
 class GameFixture : public testing::Test {
 protected:
     // The scripted test mode's clock: 1 January 2010, 16,667 µs a frame. The frame counts

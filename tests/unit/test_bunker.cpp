@@ -21,42 +21,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Plays of one sound the game asked for since the last look.
-class SoundCounter {
-public:
-    SoundCounter(const RecordingGame* game, std::string_view name)
-        : game_(game), name_(name), seen_(game->SoundCount(name)) {}
-    int Take() {
-        const int now = game_->SoundCount(name_);
-        const int taken = now - seen_;
-        seen_ = now;
-        return taken;
-    }
-
-private:
-    const RecordingGame* game_;
-    std::string name_;
-    int seen_;
-};
-
-// The last request of a sound, null if there was none.
-const RecordingGame::Sound* LastRequest(const RecordingGame* game, std::string_view name) {
-    for (auto it = game->sounds.rbegin(); it != game->sounds.rend(); ++it) {
-        if (it->name == name) return &*it;
-    }
-    return nullptr;
-}
-
-int LastChannel(const RecordingGame* game, std::string_view name) {
-    const RecordingGame::Sound* sound = LastRequest(game, name);
-    return sound ? sound->channel : -1;
-}
-
-// A battlefield the wave script leaves alone: only what a test places is on it.
-void QuietBattlefield(Game* game) {
-    if (game->waveManager) game->waveManager->waveNames.clear();
-}
-
 // ---------------------------------------------------------------------------------------------
 // TurnEngine alone
 
@@ -172,8 +136,7 @@ class BunkerTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Start();
-        QuietBattlefield(game);
+        StartQuiet();
         base = game->base;
         ASSERT_NE(base, nullptr);
         Step(kFrame);  // the intro frame; the camera's view is that of the bunker from now on
@@ -348,8 +311,7 @@ TEST_F(BunkerTest, ShieldTakesHitsFirstScaledTheOtherWayByDifficulty) {
     };
     for (const ShieldCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Start();
-        QuietBattlefield(game);
+        StartQuiet();
         base = game->base;
         game->difficulty = c.difficulty;
         base->shield = c.shieldBefore;

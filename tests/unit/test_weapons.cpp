@@ -23,42 +23,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// Plays of one sound the game asked for since the last look.
-class SoundCounter {
-public:
-    SoundCounter(const RecordingGame* game, std::string_view name)
-        : game_(game), name_(name), seen_(game->SoundCount(name)) {}
-    int Take() {
-        const int now = game_->SoundCount(name_);
-        const int taken = now - seen_;
-        seen_ = now;
-        return taken;
-    }
-
-private:
-    const RecordingGame* game_;
-    std::string name_;
-    int seen_;
-};
-
-// The last request of a sound, null if there was none.
-const RecordingGame::Sound* LastRequest(const RecordingGame* game, std::string_view name) {
-    for (auto it = game->sounds.rbegin(); it != game->sounds.rend(); ++it) {
-        if (it->name == name) return &*it;
-    }
-    return nullptr;
-}
-
-int LastChannel(const RecordingGame* game, std::string_view name) {
-    const RecordingGame::Sound* sound = LastRequest(game, name);
-    return sound ? sound->channel : -1;
-}
-
-// A battlefield the wave script leaves alone: only what a test places is on it.
-void QuietBattlefield(Game* game) {
-    if (game->waveManager) game->waveManager->waveNames.clear();
-}
-
 // Something to aim at or to carry a weapon: registered, so that ids find it, but never in the
 // scene, so that shots pass through it.
 class Dummy : public GameObject {
@@ -122,8 +86,7 @@ class WeaponTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        Start();
-        QuietBattlefield(game);
+        StartQuiet();
         base = game->base;
         ASSERT_NE(base, nullptr);
         Step(kFrame);
@@ -306,8 +269,7 @@ TEST_F(WeaponTest, TracersAlternateWithBulletsFromTheBarrelPattern) {
     };
     for (const PatternCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Start();
-        QuietBattlefield(game);
+        StartQuiet();
         base = game->base;
         Weapon1* gun = static_cast<Weapon1*>(base->GetWeapon(Base::kPrimaryGun));
         for (int i = 0; i < c.upgrades; ++i) gun->Upgrade();
@@ -526,8 +488,7 @@ TEST_F(WeaponTest, EmpAndNukeSpreadFromTheGroundUnderTheBunkerToTheSpawnDistance
     };
     for (const AreaCase& c : cases) {
         SCOPED_TRACE(c.what);
-        Start();
-        QuietBattlefield(game);
+        StartQuiet();
         base = game->base;
         game->SetQuickSpawn(c.quickSpawn);
         SoundCounter sound(recording, c.sound);
