@@ -91,3 +91,22 @@ wait_lines() {
 pixel() {
   convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
+
+# image_error PICTURE FILE X Y [SX SY SW SH]: the root mean square difference (0..1) between
+# the saved picture PICTURE, at landscape pixel (X, Y), and the game's image FILE laid over
+# black, compared over the part SX SY SW SH of the image (all of it by default). It is small
+# where the image is drawn (the menus dim what lies behind them) and large where something
+# else is.
+image_error() {
+  local picture=$1 file=$2 x=$3 y=$4
+  local w h
+  w=$(identify -format %w "$DATA/Graphics/$file")
+  h=$(identify -format %h "$DATA/Graphics/$file")
+  local sx=${5:-0} sy=${6:-0} sw=${7:-$w} sh=${8:-$h}
+  convert "$DATA/Graphics/$file" -background black -alpha remove -alpha off \
+    -crop "${sw}x${sh}+${sx}+${sy}" +repage "$WORK/expected.png"
+  convert "$picture" -alpha off -crop "${sw}x${sh}+$((x + sx))+$((y + sy))" +repage \
+    "$WORK/actual.png"
+  compare -metric RMSE "$WORK/actual.png" "$WORK/expected.png" null: 2>&1 |
+    sed -E 's/.*\((.*)\).*/\1/'
+}

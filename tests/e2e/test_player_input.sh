@@ -73,23 +73,11 @@ shot() {
 pic() { echo "$WORK/$NAME-$1.png"; }
 
 # Whether picture SHOT shows the game's image FILE with its top-left corner at landscape pixel
-# (X, Y), compared over the part SX SY SW SH of the image (all of it by default): the root mean
-# square difference from the image laid over black is small where it is drawn (the menus dim
-# the battlefield behind them), and large where something else is.
+# (X, Y) (see image_error for the optional part to compare); every comparison is logged.
 looks_like() {
-  local shot=$1 file=$2 x=$3 y=$4
-  local w h
-  w=$(identify -format %w "$DATA/Graphics/$file")
-  h=$(identify -format %h "$DATA/Graphics/$file")
-  local sx=${5:-0} sy=${6:-0} sw=${7:-$w} sh=${8:-$h}
-  convert "$DATA/Graphics/$file" -background black -alpha remove -alpha off \
-    -crop "${sw}x${sh}+${sx}+${sy}" +repage "$WORK/expected.png"
-  convert "$(pic "$shot")" -alpha off -crop "${sw}x${sh}+$((x + sx))+$((y + sy))" +repage \
-    "$WORK/actual.png"
   local error
-  error=$(compare -metric RMSE "$WORK/actual.png" "$WORK/expected.png" null: 2>&1 |
-    sed -E 's/.*\((.*)\).*/\1/')
-  echo "$NAME $shot $file ($x, $y): $error" >>"$OUT/player/checks.txt"
+  error=$(image_error "$(pic "$1")" "${@:2}")
+  echo "$NAME $1 $2 ($3, $4): $error" >>"$OUT/player/checks.txt"
   awk -v e="$error" 'BEGIN { exit !(e < 0.11) }'
 }
 not_like() { ! looks_like "$@"; }

@@ -53,24 +53,12 @@ brighter() {
   b=$(brightness "$2" $3 $4 $5 $6)
   [ "$a" -gt "$b" ] || fail "$W: $1 is not brighter than $2 in ($3 $4 $5 $6): $a, $b"
 }
-# Whether the picture shows the game's image NAME with its top-left corner at landscape pixel
-# (X, Y), compared over the part SX SY SW SH of the image (all of it by default): the root mean
-# square difference from the image laid over black is small where it is drawn (the menus dim
-# what lies behind them), and large where something else is.
+# Whether picture SHOT shows the game's image NAME with its top-left corner at landscape pixel
+# (X, Y) (see image_error for the optional part to compare); every comparison is logged.
 looks_like() {
-  local shot=$1 name=$2 x=$3 y=$4
-  local w h
-  w=$(identify -format %w "$DATA/Graphics/$name")
-  h=$(identify -format %h "$DATA/Graphics/$name")
-  local sx=${5:-0} sy=${6:-0} sw=${7:-$w} sh=${8:-$h}
-  convert "$DATA/Graphics/$name" -background black -alpha remove -alpha off \
-    -crop "${sw}x${sh}+${sx}+${sy}" +repage "$WORK/expected.png"
-  convert "$(pic "$shot")" -alpha off -crop "${sw}x${sh}+$((x + sx))+$((y + sy))" +repage \
-    "$WORK/actual.png"
   local error
-  error=$(compare -metric RMSE "$WORK/actual.png" "$WORK/expected.png" null: 2>&1 |
-    sed -E 's/.*\((.*)\).*/\1/')
-  echo "$W $shot $name ($x, $y): $error" >>"$OUT/screens/checks-$W.txt"
+  error=$(image_error "$(pic "$1")" "${@:2}")
+  echo "$W $1 $2 ($3, $4): $error" >>"$OUT/screens/checks-$W.txt"
   awk -v e="$error" 'BEGIN { exit !(e < 0.11) }'
 }
 shows() { looks_like "$@" || fail "$W: $1 does not show $2 at ($3, $4)"; }
