@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -162,6 +163,34 @@ protected:
         Enemy* enemy = game->CreateEnemy(className, game->base);
         if (enemy) game->scene->AddObject(enemy, position.x, position.y, position.z);
         return enemy;
+    }
+
+    template <typename T>
+    T* PlaceAs(std::string_view className, const Vector3& at) {
+        T* unit = dynamic_cast<T*>(Place(className, at));
+        EXPECT_NE(unit, nullptr) << className;
+        return unit;
+    }
+
+    // Frame by frame until done() holds; the seconds of play it took, or -1 after maxSeconds.
+    float StepUntil(const std::function<bool()>& done, float maxSeconds) {
+        const float start = game->playTime;
+        while (game->playTime - start < maxSeconds) {
+            Frame();
+            if (done()) return game->playTime - start;
+        }
+        return -1.0f;
+    }
+
+    // New objects of one class that the last frames added, noted by their ids (ids only grow).
+    template <typename T>
+    int CountNew(uint32_t firstNewId) const {
+        int n = 0;
+        for (SceneObject* o : game->scene->objects) {
+            const auto* object = dynamic_cast<const T*>(o);
+            if (object && object->id >= firstNewId) ++n;
+        }
+        return n;
     }
 
     // A touch at landscape pixel (x, y), turned into the portrait surface's coordinates the

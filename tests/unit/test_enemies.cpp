@@ -55,36 +55,8 @@ protected:
         Frame();  // the camera rides the turret from here on
     }
 
-    // Frame by frame until done() holds; the seconds of play it took, or -1 after maxSeconds.
-    float StepUntil(const std::function<bool()>& done, float maxSeconds) {
-        const float start = game->playTime;
-        while (game->playTime - start < maxSeconds) {
-            Frame();
-            if (done()) return game->playTime - start;
-        }
-        return -1.0f;
-    }
-
     // The primary gun never fires, so that selecting a target does not shoot at it.
     void SilenceBunkerGun() { game->base->GetWeapon(Base::kPrimaryGun)->intervalMs = 1e12f; }
-
-    template <typename T>
-    T* PlaceAs(std::string_view className, const Vector3& at) {
-        T* unit = dynamic_cast<T*>(Place(className, at));
-        EXPECT_NE(unit, nullptr) << className;
-        return unit;
-    }
-
-    // New objects of one class that the last frame added, noted by their ids (ids only grow).
-    template <typename T>
-    int CountNew(uint32_t firstNewId) const {
-        int n = 0;
-        for (SceneObject* o : game->scene->objects) {
-            const auto* shot = dynamic_cast<const T*>(o);
-            if (shot && shot->id >= firstNewId) ++n;
-        }
-        return n;
-    }
 
     float BunkerHealth() const { return game->base->shield + game->base->integrity; }
 };

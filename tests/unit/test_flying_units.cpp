@@ -42,34 +42,6 @@ protected:
         Frame();
     }
 
-    // Frame by frame until done() holds; the seconds of play it took, or -1 after maxSeconds.
-    float StepUntil(const std::function<bool()>& done, float maxSeconds) {
-        const float start = game->playTime;
-        while (game->playTime - start < maxSeconds) {
-            Frame();
-            if (done()) return game->playTime - start;
-        }
-        return -1.0f;
-    }
-
-    template <typename T>
-    T* PlaceAs(std::string_view className, const Vector3& at) {
-        T* unit = dynamic_cast<T*>(Place(className, at));
-        EXPECT_NE(unit, nullptr) << className;
-        return unit;
-    }
-
-    // Objects of one class that the last frame added (ids only grow).
-    template <typename T>
-    int CountNew(uint32_t firstNewId) const {
-        int n = 0;
-        for (SceneObject* o : game->scene->objects) {
-            const auto* shot = dynamic_cast<const T*>(o);
-            if (shot && shot->id >= firstNewId) ++n;
-        }
-        return n;
-    }
-
     int FlybySounds() const {
         return recording->SoundCount("kestrel1") + recording->SoundCount("kestrel2");
     }
