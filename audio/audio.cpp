@@ -1,7 +1,7 @@
 #include "audio/audio.h"
 
 #include "audio/mp3_check.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include <SDL/SDL_mixer.h>
 #include <cstdio>

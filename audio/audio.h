@@ -5,7 +5,7 @@
 // application frame owns the object. Main thread only (the mixer mixes on its own thread).
 #pragma once
 
-#include "shell/settings.h"
+#include "files/settings.h"
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 #include "battlefield/projectiles.h"
 #include "platform/gles.h"
 #include "platform/standin.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 #include "waves/wave_manager.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/font.h"
 
 #include "engine/renderer.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include <cmath>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "engine/png_check.h"
 #include "platform/gles.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>

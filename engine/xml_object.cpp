@@ -1,7 +1,7 @@
 #include "engine/xml_object.h"
 
-#include "shell/paths.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/xml_text.h"
 
 #include <cstdlib>
 #include <tinyxml.h>

@@ -2,7 +2,7 @@
 // store, then every setter's save and the next read. Beyond the sanitizers: what a save writes
 // reads back as the same five values.
 #include "fuzz/fuzz_support.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::AppFolder();

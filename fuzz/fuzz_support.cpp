@@ -4,7 +4,7 @@
 #include "battlefield/objects.h"
 #include "game/game.h"
 #include "platform/standin.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 #include "tests/unit/gl_recorder.h"
 #include "waves/wave_manager.h"
 

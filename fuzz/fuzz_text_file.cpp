@@ -7,8 +7,8 @@
 // element's text, and a bare '&' with them.
 #include "engine/xml_object.h"
 #include "fuzz/fuzz_support.h"
-#include "shell/paths.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/xml_text.h"
 
 #include <string>
 #include <tinyxml.h>

@@ -4,9 +4,9 @@
 // sanitizers: no save loses what the file recorded for the other prompts, a marked prompt
 // stays shown, and after the reset every prompt is new.
 #include "fuzz/fuzz_support.h"
-#include "shell/paths.h"
-#include "shell/tutorial_stats.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/tutorial_stats.h"
+#include "files/xml_text.h"
 
 #include <string>
 #include <tinyxml.h>

@@ -8,7 +8,7 @@
 #include "game/background.h"
 #include "game/progress.h"
 #include "shell/application.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 #include "waves/wave_manager.h"
 
 #include <cstdio>

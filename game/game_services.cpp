@@ -10,7 +10,7 @@
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
 #include "game/progress.h"
-#include "shell/tutorial_stats.h"
+#include "files/tutorial_stats.h"
 #include "waves/wave_manager.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "battlefield/bunker.h"
 #include "battlefield/weapons.h"
 #include "game/game.h"
-#include "shell/paths.h"
-#include "shell/saved_file.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/saved_file.h"
+#include "files/xml_text.h"
 #include "waves/wave_manager.h"
 
 #include <cctype>

@@ -1,7 +1,7 @@
 #include "shell/game_foundation.h"
 
 #include "engine/profiler.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "platform/gles.h"
 #include "platform/pdl.h"
 #include "platform/png_writer.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include <SDL/SDL.h>
 

@@ -7,7 +7,7 @@
 #include "game/game.h"
 #include "gl_recorder.h"
 #include "platform/standin.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 #include "temp_app_folder.h"
 #include "waves/wave_manager.h"
 

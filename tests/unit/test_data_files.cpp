@@ -5,7 +5,7 @@
 #include "engine/mesh.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 #include "temp_app_folder.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 // silently lost.
 #include "engine/mesh.h"
 #include "engine/xml_object.h"
-#include "shell/paths.h"
-#include "shell/tutorial_stats.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/tutorial_stats.h"
+#include "files/xml_text.h"
 #include "waves/wave.h"
 
 #include "temp_app_folder.h"

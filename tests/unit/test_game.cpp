@@ -6,7 +6,7 @@
 #include "battlefield/enemies.h"
 #include "battlefield/flying_units.h"
 #include "engine/camera.h"
-#include "shell/settings.h"
+#include "files/settings.h"
 
 #include <SDL/SDL_mixer.h>
 

@@ -8,9 +8,9 @@
 #include "engine/texture.h"
 #include "frontend/menus.h"
 #include "shell/application.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
-#include "shell/tutorial_stats.h"
+#include "files/paths.h"
+#include "files/settings.h"
+#include "files/tutorial_stats.h"
 
 #include <SDL/SDL_mixer.h>
 

@@ -1,5 +1,5 @@
 // The base folders, the path joiner and the text reader that every data file goes through.
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include "temp_app_folder.h"
 

@@ -7,7 +7,7 @@
 #include "battlefield/bunker.h"
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 #include "temp_app_folder.h"
 #include "test_wave_fixture.h"
 

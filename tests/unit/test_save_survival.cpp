@@ -6,10 +6,10 @@
 #include "battlefield/weapons.h"
 #include "game/progress.h"
 #include "game_fixture.h"
-#include "shell/paths.h"
-#include "shell/settings.h"
-#include "shell/tutorial_stats.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/settings.h"
+#include "files/tutorial_stats.h"
+#include "files/xml_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Saved-state files are replaced whole or not at all.
-#include "shell/saved_file.h"
+#include "files/saved_file.h"
 
 #include "temp_app_folder.h"
 

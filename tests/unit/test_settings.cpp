@@ -1,5 +1,5 @@
 // The settings file: what it reads, what it writes, and what it never touches.
-#include "shell/settings.h"
+#include "files/settings.h"
 
 #include "temp_app_folder.h"
 

@@ -1,6 +1,6 @@
 // The tutorial statistics file: a prompt is new until it has been shown, the memory survives
 // between calls only in the file, and no input may spoil the file for the other prompts.
-#include "shell/tutorial_stats.h"
+#include "files/tutorial_stats.h"
 
 #include "temp_app_folder.h"
 

@@ -1,6 +1,6 @@
 // The guarded way into TinyXML: hostile text must never crash the parser or make it read
 // outside the text, and ordinary text must parse exactly as TinyXML alone would parse it.
-#include "shell/xml_text.h"
+#include "files/xml_text.h"
 
 #include <gtest/gtest.h>
 

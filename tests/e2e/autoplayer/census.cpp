@@ -4,7 +4,7 @@
 #include "battlefield/objects.h"
 #include "engine/texture.h"
 #include "game/game.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include <unistd.h>
 

@@ -7,7 +7,7 @@
 #include "engine/texture.h"
 #include "game/achievements.h"
 #include "game/game.h"
-#include "shell/paths.h"
+#include "files/paths.h"
 #include "waves/wave_manager.h"
 
 #include <cstdio>

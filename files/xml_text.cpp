@@ -1,4 +1,4 @@
-#include "shell/xml_text.h"
+#include "files/xml_text.h"
 
 #include <algorithm>
 #include <cctype>

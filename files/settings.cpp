@@ -1,7 +1,7 @@
-#include "shell/settings.h"
+#include "files/settings.h"
 
-#include "shell/paths.h"
-#include "shell/saved_file.h"
+#include "files/paths.h"
+#include "files/saved_file.h"
 
 #include <cctype>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "shell/paths.h"
+#include "files/paths.h"
 
 #include "platform/pdl.h"
 

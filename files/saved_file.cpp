@@ -1,4 +1,4 @@
-#include "shell/saved_file.h"
+#include "files/saved_file.h"
 
 #include <cstdlib>
 #include <fcntl.h>

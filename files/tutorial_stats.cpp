@@ -1,8 +1,8 @@
-#include "shell/tutorial_stats.h"
+#include "files/tutorial_stats.h"
 
-#include "shell/paths.h"
-#include "shell/saved_file.h"
-#include "shell/xml_text.h"
+#include "files/paths.h"
+#include "files/saved_file.h"
+#include "files/xml_text.h"
 
 #include <cctype>
 #include <tinyxml.h>
