@@ -135,6 +135,21 @@ float Enemy::BearingTo(const Vector3& point) const {
     return HeadingOf(direction);
 }
 
+void Enemy::DetonateOnContact(const ContactBlast& blast) {
+    GameObject* target = game->FindObject(targetId);
+    if (!target || IsDeadOrDying()) return;
+    if (!SpheresOverlap(position, GetRadius(), target->position, target->GetRadius())) return;
+    Destroy(false);
+    target->TakeDamage(blast.damage);
+    if (!game->IsCurrentBunker(target)) return;
+    if (blast.flash) game->FlashScreen(GetColor(), 0.4f, 0.6f, false);
+    Camera& camera = game->renderer.camera;
+    camera.AddEffect(kCameraEffectNoise, Vector3(1, 1, 0.5f), 4.0f, 4.0f, false, 0.8f);
+    camera.AddEffect(kCameraEffectScreenShake, Vector3(1, 0.7f, 0), blast.shake, blast.shakeFade,
+                     false, 0.5f);
+    game->PlaySoundAt("thermal_droid_impact", position, target, kExplodeSoundDistance);
+}
+
 void Enemy::Destroy(bool byPlayer) {
     moveSpeed = 0;
     SetLifetime(kDeathDelay);
@@ -385,17 +400,5 @@ float ThermalDroid::GetAvoidanceWeight() const {
 }
 
 void ThermalDroid::Attack(float /*dt*/) {
-    GameObject* target = game->FindObject(targetId);
-    if (!target || IsDeadOrDying()) return;
-    if (!SpheresOverlap(position, GetRadius(), target->position, target->GetRadius())) return;
-    // Its own blast is no kill of the player's: it goes first and awards nothing.
-    Destroy(false);
-    target->TakeDamage(kContactDamage);
-    if (game->IsCurrentBunker(target)) {
-        Camera& camera = game->renderer.camera;
-        camera.AddEffect(kCameraEffectNoise, Vector3(1, 1, 0.5f), 4.0f, 4.0f, false, 0.8f);
-        camera.AddEffect(kCameraEffectScreenShake, Vector3(1, 0.7f, 0), 15.0f, 5.0f, false,
-                         0.5f);
-        game->PlaySoundAt("thermal_droid_impact", position, target, kExplodeSoundDistance);
-    }
+    DetonateOnContact({kContactDamage, 15.0f, 5.0f, false});
 }

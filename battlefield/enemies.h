@@ -13,6 +13,12 @@ class Mesh;
 class Renderer;
 class Weapon;
 
+// The enemy class names the wave files use, in the order the game's enemy factory
+// (Game::CreateEnemy) tries them: every one of them makes a unit, any other name none.
+inline constexpr const char* kEnemyClassNames[] = {"Kestrel", "ThermalDroid", "ThermalDart", "Tank",
+                                                   "HeavyTank", "Nightjar", "Cormorant"};
+inline constexpr int kEnemyClassCount = int(sizeof kEnemyClassNames / sizeof kEnemyClassNames[0]);
+
 // One row of a class's constants; a class leaves a value it does not set at the Enemy default.
 struct EnemyStats {
     float health;
@@ -87,6 +93,18 @@ protected:
     void Steer();
     // Bearing in degrees (0 faces +z, negative towards -x) from the unit towards a point.
     float BearingTo(const Vector3& point) const;
+
+    // How a suicide unit's blast shows when it reaches the bunker.
+    struct ContactBlast {
+        float damage;      // to the target, before difficulty scaling
+        float shake;       // the screen shake's strength and how fast it fades
+        float shakeFade;
+        bool flash;        // a flash in the unit's colour
+    };
+    // The suicide units' attack: once the unit touches its living target it blows up (its own
+    // blast goes first and is no kill of the player's: it awards nothing) and damages the
+    // target; at the bunker the screen shakes and the impact is heard.
+    void DetonateOnContact(const ContactBlast& blast);
 };
 
 // One row of a tank class's engagement constants.

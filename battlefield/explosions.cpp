@@ -168,7 +168,7 @@ void ExplosionSphere::Draw(Renderer& r) {
     const int32_t step = std::max(90 / steps, 1);
 
     if (!IsIdentity(r.model)) r.SetModel(kIdentityMatrix);
-    r.SetBlendMode(1);
+    r.SetBlendMode(kBlendAdditive);
     RingBatch batch(r, lineWidth, color, alpha);
     float ringRadius = size;
     int32_t drawn = 0;
@@ -230,6 +230,6 @@ bool ExplosionGlow::Update(float dt) {
 
 void ExplosionGlow::Draw(Renderer& r) {
     if (hidden || finished) return;
-    r.SetBlendMode(1);
+    r.SetBlendMode(kBlendAdditive);
     SpriteEffect::Draw(r);
 }

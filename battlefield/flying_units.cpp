@@ -115,20 +115,7 @@ ThermalDart::ThermalDart(Game* game_, GameObject* target) : FlyingEnemy(game_, t
 }
 
 void ThermalDart::Attack(float /*dt*/) {
-    GameObject* target = game->FindObject(targetId);
-    if (!target || IsDeadOrDying()) return;
-    if (!SpheresOverlap(position, GetRadius(), target->position, target->GetRadius())) return;
-    // Its own blast is no kill of the player's: it goes first and awards nothing.
-    Destroy(false);
-    target->TakeDamage(kContactDamage);
-    if (game->IsCurrentBunker(target)) {
-        game->FlashScreen(GetColor(), 0.4f, 0.6f, false);
-        Camera& camera = game->renderer.camera;
-        camera.AddEffect(kCameraEffectNoise, Vector3(1, 1, 0.5f), 4.0f, 4.0f, false, 0.8f);
-        camera.AddEffect(kCameraEffectScreenShake, Vector3(1, 0.7f, 0), 20.0f, 10.0f, false,
-                         0.5f);
-        game->PlaySoundAt("thermal_droid_impact", position, target, kExplodeSoundDistance);
-    }
+    DetonateOnContact({kContactDamage, 20.0f, 10.0f, true});
 }
 
 // ---------------------------------------------------------------------------------------------

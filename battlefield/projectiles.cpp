@@ -37,11 +37,15 @@ void PlayAtBunker(Game* game, std::string_view sound, const Vector3& where, floa
 
 }  // namespace
 
-Projectile::Projectile(Game* game_, GameObject* owner, uint32_t target)
+Projectile::Projectile(Game* game_, GameObject* owner, uint32_t target,
+                       const ProjectileStats& stats_)
     : GameObject(game_),
       ownerId(owner ? owner->id : 0),
       hostile(owner && owner->IsEnemy()),
-      targetId(target) {
+      targetId(target),
+      stats(stats_) {
+    if (stats.speed > 0) speed = stats.speed;
+    if (stats.trailLength > 0) trailLength = stats.trailLength;
     size = trailLength;
 }
 
@@ -91,9 +95,9 @@ bool Projectile::Update(float dt) {
     return GameObject::Update(dt);
 }
 
-void Projectile::DrawTrail(Renderer& r, uint32_t colour) const {
+void Projectile::DrawTrail(Renderer& r) const {
     UseWorldModel(r);
-    r.DrawLine3D(position, tail, width, colour, 1.0f - r.GetFogFactor(*this), false);
+    r.DrawLine3D(position, tail, width, stats.colour, 1.0f - r.GetFogFactor(*this), false);
 }
 
 bool SpinningProjectile::Update(float dt) {
@@ -101,8 +105,8 @@ bool SpinningProjectile::Update(float dt) {
     return Projectile::Update(dt);
 }
 
-void SpinningProjectile::DrawWireCube(Renderer& r, float halfSize, uint32_t colour,
-                                      float lineWidth, float opacity) const {
+void SpinningProjectile::DrawWireCube(Renderer& r, float opacity) const {
+    const float halfSize = stats.halfSize;
     Matrix4 turn;
     RotationAxisAngle(turn, kSpinAxis, spin);
     Vector3 corners[8];
@@ -113,18 +117,14 @@ void SpinningProjectile::DrawWireCube(Renderer& r, float halfSize, uint32_t colo
         corners[i] = p + position;
     }
     UseWorldModel(r);
-    r.DrawLines3D(corners, kCubeEdges, 24, lineWidth, colour, opacity, false);
+    r.DrawLines3D(corners, kCubeEdges, 24, stats.lineWidth, stats.colour, opacity, false);
 }
 
 Projectile1::Projectile1(Game* game_, GameObject* owner, uint32_t target)
-    : Projectile(game_, owner, target) {
-    speed = kSpeed;
-    trailLength = kTrailLength;
-    size = trailLength;
-}
+    : Projectile(game_, owner, target, kStats) {}
 
 Tracer::Tracer(Game* game_, GameObject* owner, uint32_t target, float tracerSpeed)
-    : Projectile(game_, owner, target) {
+    : Projectile(game_, owner, target, kStats) {
     const float speedFraction = RandomFraction();
     speed = tracerSpeed + 0.15f * tracerSpeed * (speedFraction - 0.5f);
     const float lengthFraction = RandomFraction();
@@ -134,18 +134,13 @@ Tracer::Tracer(Game* game_, GameObject* owner, uint32_t target, float tracerSpee
     width = 1.0f + 2.0f * widthFraction;
 }
 
-void Tracer::Draw(Renderer& r) { DrawTrail(r, 0xFFFFFF); }
+void Tracer::Draw(Renderer& r) { DrawTrail(r); }
 
 Rocket::Rocket(Game* game_, GameObject* owner, uint32_t target)
-    : SpinningProjectile(game_, owner, target) {
-    speed = kSpeed;
-    trailLength = kTrailLength;
-    size = trailLength;
-    spinRate = kSpinRate;
-}
+    : SpinningProjectile(game_, owner, target, kStats) {}
 
 void Rocket::Draw(Renderer& r) {
-    DrawWireCube(r, kHalfSize, kColour, kLineWidth, 1.0f - r.GetFogFactor(*this));
+    DrawWireCube(r, 1.0f - r.GetFogFactor(*this));
 }
 
 void Rocket::Impact(GameObject* /*hit*/) {
@@ -170,24 +165,15 @@ void Rocket::Impact(GameObject* /*hit*/) {
 }
 
 TankBullet::TankBullet(Game* game_, GameObject* owner, uint32_t target)
-    : Projectile(game_, owner, target) {
-    speed = kSpeed;
-    trailLength = kTrailLength;
-    size = trailLength;
-}
+    : Projectile(game_, owner, target, kStats) {}
 
-void TankBullet::Draw(Renderer& r) { DrawTrail(r, 0xFFFFFF); }
+void TankBullet::Draw(Renderer& r) { DrawTrail(r); }
 
 TankShell::TankShell(Game* game_, GameObject* owner, uint32_t target)
-    : SpinningProjectile(game_, owner, target) {
-    speed = kSpeed;
-    trailLength = kTrailLength;
-    size = trailLength;
-    spinRate = kSpinRate;
-}
+    : SpinningProjectile(game_, owner, target, kStats) {}
 
 void TankShell::Draw(Renderer& r) {
-    DrawWireCube(r, kHalfSize, kColour, kLineWidth, 1.0f - r.GetFogFactor(*this));
+    DrawWireCube(r, 1.0f - r.GetFogFactor(*this));
 }
 
 void TankShell::Impact(GameObject* hit) {
@@ -197,12 +183,7 @@ void TankShell::Impact(GameObject* hit) {
 }
 
 NightjarShell::NightjarShell(Game* game_, GameObject* owner, uint32_t target)
-    : SpinningProjectile(game_, owner, target) {
-    speed = kSpeed;
-    trailLength = kTrailLength;
-    size = trailLength;
-    spinRate = kSpinRate;
-}
+    : SpinningProjectile(game_, owner, target, kStats) {}
 
 void NightjarShell::Draw(Renderer& r) {
     float opacity = 1.0f;
@@ -214,7 +195,7 @@ void NightjarShell::Draw(Renderer& r) {
             if (total > 0) opacity = travelled < total ? travelled / total : 1.0f;
         }
     }
-    DrawWireCube(r, kHalfSize, kColour, kLineWidth, opacity);
+    DrawWireCube(r, opacity);
 }
 
 void NightjarShell::Impact(GameObject* hit) {
@@ -225,14 +206,13 @@ void NightjarShell::Impact(GameObject* hit) {
 }
 
 KestrelShell::KestrelShell(Game* game_, GameObject* owner, uint32_t target)
-    : Projectile(game_, owner, target) {
-    speed = kSpeed;
+    : Projectile(game_, owner, target, kStats) {
     const float lengthFraction = RandomFraction();
     trailLength = 20.0f + 10.0f * lengthFraction;
     size = trailLength;
 }
 
-void KestrelShell::Draw(Renderer& r) { DrawTrail(r, kColour); }
+void KestrelShell::Draw(Renderer& r) { DrawTrail(r); }
 
 void KestrelShell::Impact(GameObject* hit) {
     if (!game->IsCurrentBunker(hit)) return;
@@ -240,22 +220,17 @@ void KestrelShell::Impact(GameObject* hit) {
 }
 
 CormorantBomb::CormorantBomb(Game* game_, GameObject* owner, uint32_t target)
-    : SpinningProjectile(game_, owner, target) {
-    speed = kSpeed;
-    trailLength = kTrailLength;
-    size = trailLength;
-    spinRate = kSpinRate;
-}
+    : SpinningProjectile(game_, owner, target, kStats) {}
 
 void CormorantBomb::Draw(Renderer& r) {
-    DrawWireCube(r, kHalfSize, kColour, kLineWidth, 1.0f - r.GetFogFactor(*this));
+    DrawWireCube(r, 1.0f - r.GetFogFactor(*this));
 }
 
 void CormorantBomb::Impact(GameObject* /*hit*/) {
     Explosion* blast = new Explosion(game, ownerId);
     blast->Setup(position, 0, 120.0f, 0.5f, 35.0f);
     ExplosionSphere* sphere = new ExplosionSphere(game);
-    sphere->Setup(position, 10.0f, 50.0f, 0.4f, kColour, 2.0f, 1.0f);
+    sphere->Setup(position, 10.0f, 50.0f, 0.4f, kStats.colour, 2.0f, 1.0f);
     // On the ground the bomb's shock is one flat ring.
     if (int(position.y) == 0) {
         sphere->SetShrink(0.05f);

@@ -3,9 +3,9 @@
 #include "battlefield/bunker.h"
 #include "battlefield/enemies.h"
 #include "battlefield/projectiles.h"
+#include "files/settings.h"
 #include "platform/gles.h"
 #include "platform/standin.h"
-#include "files/settings.h"
 #include "waves/wave_manager.h"
 
 #include <cmath>
@@ -20,9 +20,6 @@ namespace {
 constexpr int64_t kClockStart = 1262304000LL * 1000000LL;
 constexpr int64_t kFrameMicros = 16667;
 
-const char* const kClasses[] = {"Kestrel", "ThermalDroid", "ThermalDart", "Tank",
-                                "HeavyTank", "Nightjar", "Cormorant"};
-constexpr int kClassCount = int(sizeof kClasses / sizeof kClasses[0]);
 
 // A point of the battlefield ring where the onslaught's enemies close in, spread evenly by a
 // golden-angle walk so that every size of scene fills the same ring.
@@ -88,7 +85,7 @@ void BenchGame::Build(int n) {
     std::vector<Enemy*> enemies;
     enemies.reserve(size_t(counts.enemies));
     for (int i = 0; i < counts.enemies; ++i) {
-        Enemy* enemy = game.CreateEnemy(kClasses[i % kClassCount], game.base);
+        Enemy* enemy = game.CreateEnemy(kEnemyClassNames[i % kEnemyClassCount], game.base);
         if (!enemy) continue;
         const Vector3 at = RingPoint(i, counts.enemies, enemy->GetCruiseHeight());
         game.scene->AddObject(enemy, at.x, at.y, at.z);

@@ -175,14 +175,14 @@ void Renderer::Set2DMode(bool twoD, bool force) {
 
 void Renderer::SetBlendMode(int mode) {
     switch (mode) {
-        case 1: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
-        case 2: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-        case 3: glBlendFunc(GL_ONE, GL_ONE); break;
+        case kBlendAdditive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
+        case kBlendTransparent: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+        case kBlendAddIgnoringAlpha: glBlendFunc(GL_ONE, GL_ONE); break;
         default: break;
     }
 }
 
-void Renderer::SetAlphaBlend(bool normal) { SetBlendMode(normal ? 2 : 1); }
+void Renderer::SetAlphaBlend(bool normal) { SetBlendMode(normal ? kBlendTransparent : kBlendAdditive); }
 
 void Renderer::SetCulling(bool on) {
     if (on) {
@@ -344,12 +344,12 @@ void Renderer::PickRay(float x, float y, Vector3& origin, Vector3& direction) co
     origin = Vector3(n.m[12], n.m[13], n.m[14]);
 }
 
-void Renderer::DrawTriangles3D(int kind, const Vector3* vertices, const uint16_t* indices,
-                               const float* uv, int indexCount, uint32_t colour, float alpha) {
-    if (!vertices || !indices || indexCount <= 0) return;
+void Renderer::DrawIndexed(int kind, int dimensions, const float* vertices,
+                           const uint16_t* indices, const float* uv, int indexCount,
+                           uint32_t colour, float alpha) {
     SetColour(colour, alpha);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, vertices);
+    glVertexPointer(dimensions, GL_FLOAT, 0, vertices);
     if (uv) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
         glTexCoordPointer(2, GL_FLOAT, 0, uv);
@@ -359,21 +359,18 @@ void Renderer::DrawTriangles3D(int kind, const Vector3* vertices, const uint16_t
     glDisableClientState(GL_VERTEX_ARRAY);
 }
 
+void Renderer::DrawTriangles3D(int kind, const Vector3* vertices, const uint16_t* indices,
+                               const float* uv, int indexCount, uint32_t colour, float alpha) {
+    if (!vertices || !indices || indexCount <= 0) return;
+    DrawIndexed(kind, 3, &vertices->x, indices, uv, indexCount, colour, alpha);
+}
+
 void Renderer::DrawTriangles2D(int kind, const float* xy, const uint16_t* indices, const float* uv,
                                int indexCount, uint32_t colour, float alpha) {
     if (!xy || !indices || indexCount <= 0) return;
     const bool was2D = in2D;
     Set2DMode(true, false);
-    SetColour(colour, alpha);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, xy);
-    if (uv) {
-        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, 0, uv);
-    }
-    glDrawElements(TriangleMode(kind), indexCount, GL_UNSIGNED_SHORT, indices);
-    if (uv) glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    DrawIndexed(kind, 2, xy, indices, uv, indexCount, colour, alpha);
     if (!was2D) Set2DMode(false, false);
 }
 

@@ -29,6 +29,13 @@ struct SpriteDesc {
     float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
 };
 
+// The blend functions the game draws with, by the numbers SetBlendMode takes.
+enum BlendMode : int {
+    kBlendAdditive = 1,          // source alpha, one: glows add up, weighted by their opacity
+    kBlendTransparent = 2,       // source alpha, one minus source alpha: ordinary transparency
+    kBlendAddIgnoringAlpha = 3,  // one, one: the colour adds as it stands
+};
+
 class Renderer {
 public:
     Renderer();
@@ -51,6 +58,7 @@ public:
     void PushModel(const Matrix4& m);  // model := model * m; the old one is kept
     void PopModel();                   // the identity when nothing was pushed
 
+    // One of the BlendMode values below; any other value leaves the blend function as it is.
     void SetBlendMode(int mode);
     void SetAlphaBlend(bool normal);
     void SetCulling(bool on);
@@ -118,6 +126,9 @@ private:
     void DrawBandPairs(const float* xy, int pointCount, const uint16_t* indices, int indexCount,
                        float halfWidth, uint32_t colour, float alpha);
     void DrawBand(const float* a, const float* b, float halfWidth, uint32_t colour, float alpha);
+    // Indexed triangles from a client array of 2 or 3 floats a vertex, with optional uv.
+    void DrawIndexed(int kind, int dimensions, const float* vertices, const uint16_t* indices,
+                     const float* uv, int indexCount, uint32_t colour, float alpha);
     void LoadModelView();
     void UpdateDerived();
     void UpdateViewportMatrix();

@@ -1,8 +1,8 @@
 #include "engine/texture.h"
 
 #include "engine/png_check.h"
-#include "platform/gles.h"
 #include "files/paths.h"
+#include "platform/gles.h"
 
 #include <SDL/SDL.h>
 #include <SDL/SDL_image.h>

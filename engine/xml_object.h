@@ -1,5 +1,5 @@
-// The base of every object read from a hand-written XML file in the configuration folder
-// (meshes, the upgrade table, the wave list and its waves). Load turns a short name into
+// The base of every object read from an XML file in the configuration folder (meshes, which
+// tools/meshes generates, and the upgrade table, the wave list and its waves, written by hand). Load turns a short name into
 // Config/<name>.xml and hands the whole text to the derived class's Parse, only when the text
 // is well-formed XML with a root element; an object whose file is missing or bad simply stays
 // as it was. Loading again parses again into the same object.

@@ -5,11 +5,11 @@
 
 #include "engine/renderer.h"
 #include "engine/texture.h"
-#include "game/game.h"
-#include "shell/application.h"
 #include "files/paths.h"
 #include "files/settings.h"
 #include "files/tutorial_stats.h"
+#include "game/game.h"
+#include "shell/application.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -161,7 +161,7 @@ void ObjectViewer::OnDraw(Renderer& r) {
     const bool small = SmallScreen();
 
     // Additive, as every glow of the game: it lights the backdrop in the unit's colour.
-    r.SetBlendMode(1);
+    r.SetBlendMode(kBlendAdditive);
     r.BindTexture(r.GetTexture("explosion_full.png", false, true));
     const float half = kGlowSize / 2, cx = 0.5f * L, cy = 0.45f * S;
     r.DrawQuad2D(cx - half, cy - half, cx + half, cy + half, object->GetColor(), kGlowAlpha * a, 0,

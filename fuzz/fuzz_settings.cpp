@@ -1,8 +1,8 @@
 // The settings file (VRData.txt), as every Settings object reads it: the numbers read into the
 // store, then every setter's save and the next read. Beyond the sanitizers: what a save writes
 // reads back as the same five values.
-#include "fuzz/fuzz_support.h"
 #include "files/settings.h"
+#include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::AppFolder();

@@ -2,9 +2,9 @@
 
 #include "audio/audio.h"
 #include "battlefield/objects.h"
+#include "files/settings.h"
 #include "game/game.h"
 #include "platform/standin.h"
-#include "files/settings.h"
 #include "tests/unit/gl_recorder.h"
 #include "waves/wave_manager.h"
 

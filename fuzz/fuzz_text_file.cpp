@@ -6,9 +6,9 @@
 // vanish unseen). The text itself may change on the way: TinyXML drops the spaces around an
 // element's text, and a bare '&' with them.
 #include "engine/xml_object.h"
-#include "fuzz/fuzz_support.h"
 #include "files/paths.h"
 #include "files/xml_text.h"
+#include "fuzz/fuzz_support.h"
 
 #include <string>
 #include <tinyxml.h>

@@ -3,10 +3,10 @@
 // new), two prompts marked shown, all asked again, then the record reset. Beyond the
 // sanitizers: no save loses what the file recorded for the other prompts, a marked prompt
 // stays shown, and after the reset every prompt is new.
-#include "fuzz/fuzz_support.h"
 #include "files/paths.h"
 #include "files/tutorial_stats.h"
 #include "files/xml_text.h"
+#include "fuzz/fuzz_support.h"
 
 #include <string>
 #include <tinyxml.h>

@@ -85,11 +85,11 @@ void AchievementsPopup::Draw(Renderer& r) {
     const float pw = float(panel->width), ph = float(panel->height);
     r.Set2DMode(true, false);
 
-    r.SetBlendMode(2);
+    r.SetBlendMode(kBlendTransparent);
     r.BindTexture(panel);
     r.DrawQuad2D(x, y, x + pw, y + ph, kWhite, 0.95f, 0, 0, 0, 1, 1);
 
-    r.SetBlendMode(3);
+    r.SetBlendMode(kBlendAddIgnoringAlpha);
     r.BindTexture(Picture(r, kGlowPicture));
     r.DrawQuad2D(x, y, x + pw, y + ph, kWhite, 1.0f, 0, 0, 0, 1, 1);
 
@@ -98,7 +98,7 @@ void AchievementsPopup::Draw(Renderer& r) {
         char picture[64];
         std::snprintf(picture, sizeof picture, "achievement_%s.png", id.c_str());
         const float side = ph / 2, top = y + ph / 4;
-        r.SetBlendMode(2);
+        r.SetBlendMode(kBlendTransparent);
         r.BindTexture(Picture(r, picture));
         r.DrawQuad2D(x, top, x + side, top + side, kWhite, 1.0f, 0, 0, 0, 1, 1);
     }

@@ -5,10 +5,11 @@
 #include "battlefield/flying_units.h"
 #include "battlefield/upgrades.h"
 #include "engine/camera.h"
+#include "files/settings.h"
 #include "game/background.h"
 #include "game/progress.h"
+#include "game/sound_names.h"
 #include "shell/application.h"
-#include "files/settings.h"
 #include "waves/wave_manager.h"
 
 #include <cstdio>
@@ -16,15 +17,6 @@
 Game* g_game = nullptr;
 
 namespace {
-
-const char* const kSounds[] = {
-    "bomb", "bomb2", "button_down", "button_over", "cormorant_engine", "empmine",
-    "enemy_explode", "fast_swivel", "fire_rocket", "kestrel_hit", "kestrel1", "kestrel2",
-    "new_enemy", "no_ammo", "nuke", "primary_weapon_1", "primary_weapon_2", "primary_weapon_4",
-    "primary_weapon_stop", "purchased_beep", "rocket_explosion", "swivel", "tank_fire",
-    "tank_shell_impact", "thermal_droid_impact", "warning", "upgrade_swipe",
-    "accessories_panel_swipe", "button_close", "death_crescendo",
-};
 
 // As the main menu and the menu sprite show them (smooth).
 const char* const kMenuPictures[] = {
@@ -103,7 +95,7 @@ void Game::LoadResources(bool firstTime) {
     const bool small = ScreenClass == kScreenClassSmall;
     if (firstTime) {
         audio.LoadMusic(small ? "vuve_qvmix_pixi" : "vuve_qvmix");
-        for (const char* sound : kSounds) audio.LoadSound(sound);
+        for (const char* sound : kSoundNames) audio.LoadSound(sound);
         LoadFont(titleFont, "Eurostile", renderer);
         LoadFont(textFont, small ? "OCR A Extended_pixi" : "OCR A Extended", renderer);
         LoadFont(hudFont, small ? "Sydnie_pixi" : "Sydnie", renderer);
@@ -393,7 +385,7 @@ void Game::DrawGame() {
         // The game-over screen shows its own dimming at once, without the pause's fade.
         overlayTarget = 0;
         fadeDuration = 0;
-        renderer.SetBlendMode(2);
+        renderer.SetBlendMode(kBlendTransparent);
         renderer.BindTexture(nullptr);
         renderer.Set2DMode(true, false);
         renderer.DrawQuad2D(0, 0, w, h, 0x000000, 0.5f, 0, 0, 0, 1, 1);
@@ -414,7 +406,7 @@ void Game::DrawGame() {
 
     const Phase phase = GetPhase();
     if (phase != Phase::Menus) {
-        renderer.SetBlendMode(2);
+        renderer.SetBlendMode(kBlendTransparent);
         hitFlash.Draw(renderer);
         screenFlash.Draw(renderer);
         radiationFlash.Draw(renderer);
@@ -428,7 +420,7 @@ void Game::DrawGame() {
     if (endCountdown > 0) {
         const float ratio = endCountdown / endCountdownLength;
         renderer.Set2DMode(true, false);
-        renderer.SetBlendMode(2);
+        renderer.SetBlendMode(kBlendTransparent);
         renderer.BindTexture(nullptr);
         renderer.DrawQuad2D(0, 0, w, h, 0x000000, (1.0f - ratio) * 0.5f, 0, 0, 0, 1, 1);
     }

@@ -9,8 +9,8 @@
 #include "battlefield/flying_units.h"
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
-#include "game/progress.h"
 #include "files/tutorial_stats.h"
+#include "game/progress.h"
 #include "waves/wave_manager.h"
 
 #include <cmath>

@@ -169,7 +169,7 @@ void Game::DrawHud() {
         DrawText(renderer, text);
         // The text leaves additive blending behind.
         renderer.Set2DMode(true, false);
-        renderer.SetBlendMode(2);
+        renderer.SetBlendMode(kBlendTransparent);
         DrawCentred(renderer, Picture(renderer, counter.icon), kIconX * w, row * h, kIconSize,
                     kIconSize, counter.colour, counter.alpha);
         row += kCounterRowStep;
@@ -188,7 +188,7 @@ void Game::DrawHud() {
     }
 
     renderer.Set2DMode(true, false);
-    renderer.SetBlendMode(2);
+    renderer.SetBlendMode(kBlendTransparent);
     const float lx = barX - kLabelOffset;
     if (!base->IsShieldUp()) rechargeBar.Draw(renderer, hudAlpha);
     renderer.BindTexture(Picture(renderer, "label_shield.png", false));
@@ -202,7 +202,7 @@ void Game::DrawHud() {
 
     radar.Draw(renderer, hudAlpha);
 
-    renderer.SetBlendMode(2);
+    renderer.SetBlendMode(kBlendTransparent);
     const GameObject* target = base->targetId ? FindObject(base->targetId) : nullptr;
     if (target && renderer.camera.IsSphereVisible(target->position, target->GetRadius())) {
         const Vector4 p = renderer.Project(target->position);
@@ -230,11 +230,11 @@ void Game::DrawHud() {
         renderer.BindTexture(art);
         renderer.DrawQuad2D(panelX, kPanelTop, panelX + a, c + kPanelTop, 0xFFFFFF,
                             kPanelAlpha * hudAlpha, 0, 0, 0, 1, 1);
-        renderer.SetBlendMode(1);
+        renderer.SetBlendMode(kBlendAdditive);
         renderer.BindTexture(Picture(renderer, "ap_background_glow.png"));
         renderer.DrawQuad2D(panelX, kPanelTop, panelX + a, c + kPanelTop, 0xFFFFFF,
                             kPanelGlowShare * kPanelAlpha * hudAlpha, 0, 0, 0, 1, 1);
-        renderer.SetBlendMode(2);
+        renderer.SetBlendMode(kBlendTransparent);
 
         const float shown = kPanelAlpha * hudAlpha;
         struct Button {

@@ -2,10 +2,10 @@
 
 #include "battlefield/bunker.h"
 #include "battlefield/weapons.h"
-#include "game/game.h"
 #include "files/paths.h"
 #include "files/saved_file.h"
 #include "files/xml_text.h"
+#include "game/game.h"
 #include "waves/wave_manager.h"
 
 #include <cctype>

@@ -83,7 +83,7 @@ void Radar::Draw(Renderer& r, float alpha) const {
     DrawSquare(r, small ? "radar_shine_small.png" : "radar_shine.png", x, y, size, 0xFFFFFF,
                alpha * kShineAlpha, 0);
 
-    r.SetBlendMode(2);
+    r.SetBlendMode(kBlendTransparent);
     const float q = (rangeFactor < kRangeFactorLevel1 ? 1.25f : 1.2f) * R;
     DrawSquare(r, "radar_n.png", x + q * s, y - q * c, kLetterSize, 0xFFFFFF, alpha, 0);
     DrawSquare(r, "radar_e.png", x + q * c, y + q * s, kLetterSize, 0xFFFFFF, alpha, 0);

@@ -45,7 +45,7 @@ int main() {
         renderer.SetViewport(metrics.horizontalPixels, metrics.verticalPixels);
         renderer.Clear(grey);
         renderer.Set2DMode(true, true);
-        renderer.SetBlendMode(2);
+        renderer.SetBlendMode(kBlendTransparent);
         renderer.BindTexture(nullptr);
         for (const Block& b : kPattern) {
             renderer.DrawQuad2D(b.x1, b.y1, b.x2, b.y2, b.colour, 1.0f, 0, 0, 0, 1, 1);

@@ -3,10 +3,10 @@
 // Exit status 0 when every check holds; the frame is also saved by the test mode's script.
 #include "engine/font.h"
 #include "engine/renderer.h"
+#include "files/paths.h"
 #include "platform/gles.h"
 #include "platform/pdl.h"
 #include "platform/png_writer.h"
-#include "files/paths.h"
 
 #include <SDL/SDL.h>
 

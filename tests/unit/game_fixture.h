@@ -4,10 +4,10 @@
 #pragma once
 
 #include "battlefield/enemies.h"
+#include "files/settings.h"
 #include "game/game.h"
 #include "gl_recorder.h"
 #include "platform/standin.h"
-#include "files/settings.h"
 #include "temp_app_folder.h"
 #include "waves/wave_manager.h"
 

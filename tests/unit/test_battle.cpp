@@ -18,9 +18,9 @@
 
 namespace {
 
-const char* const kClasses[] = {"Tank",     "ThermalDroid", "Kestrel",  "HeavyTank",
-                                "ThermalDart", "Nightjar", "Cormorant"};
-constexpr int kClassCount = 7;
+// The order the battle brings the classes in: every class once, each side in turn.
+const char* const kSchedule[kEnemyClassCount] = {"Tank", "ThermalDroid", "Kestrel", "HeavyTank",
+                                                 "ThermalDart", "Nightjar", "Cormorant"};
 constexpr int kSides = 4;
 const char* const kSideNames[kSides] = {"north", "east", "south", "west"};
 
@@ -53,11 +53,11 @@ protected:
     void SpawnNext() {
         const int side = nextSpawn_ % kSides;
         const int round = nextSpawn_ / kSides;
-        const int classIndex = (kClassCount - 1 + 5 * round + side) % kClassCount;
-        Enemy* enemy = game->SpawnEnemy(kClasses[classIndex], side);
+        const int classIndex = (kEnemyClassCount - 1 + 5 * round + side) % kEnemyClassCount;
+        Enemy* enemy = game->SpawnEnemy(kSchedule[classIndex], side);
         ASSERT_NE(enemy, nullptr);
         Seen& s = seen_[enemy->id];
-        s.className = kClasses[classIndex];
+        s.className = kSchedule[classIndex];
         s.side = side;
         s.reward = enemy->reward;
         spawned_.insert(std::make_pair(s.className, side));
@@ -172,7 +172,7 @@ TEST_F(Battle, EveryClassFromEverySideAgainstTheBunker) {
 
     while (game->playTime < kPlaySeconds && !game->gameOver && !HasFatalFailure()) {
         const float t = game->playTime;
-        if (nextSpawn_ < kClassCount * kSides && t >= kFirstSpawn + kSpawnEvery * float(nextSpawn_)) {
+        if (nextSpawn_ < kEnemyClassCount * kSides && t >= kFirstSpawn + kSpawnEvery * float(nextSpawn_)) {
             SpawnNext();
         }
         // The EMP once the field is crowded with ground units, the nuke later on.
@@ -216,7 +216,7 @@ TEST_F(Battle, EveryClassFromEverySideAgainstTheBunker) {
     const int rocketsFired = rocketsAtStart + rocketsGiven_ - b.GetWeapon(Base::kRocketLauncher)->GetAmmo();
     std::printf("battle: %.1f s of play, %d enemies spawned (each class on %s), at most %d on the field\n",
                 played, nextSpawn_, "north, east, south and west", maxOnField);
-    for (const char* c : kClasses) {
+    for (const char* c : kEnemyClassNames) {
         std::printf("battle:   %-12s spawned %d, destroyed by the player %d\n", c, spawns[c], kills[c]);
     }
     std::printf("battle: %d taps and %d swipes; rockets fired %d (sound %d), EMPs fired %d at %.1f s "
@@ -231,7 +231,7 @@ TEST_F(Battle, EveryClassFromEverySideAgainstTheBunker) {
 
     EXPECT_GE(played, 120.0f) << "the bunker fell early";
     EXPECT_FALSE(game->gameOver);
-    for (const char* c : kClasses) {
+    for (const char* c : kEnemyClassNames) {
         for (int side = 0; side < kSides; ++side) {
             EXPECT_TRUE(spawned_.count(std::make_pair(std::string(c), side))) << c << " " << kSideNames[side];
         }

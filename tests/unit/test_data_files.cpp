@@ -6,6 +6,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "files/settings.h"
+#include "game/sound_names.h"
 #include "temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -50,15 +51,6 @@ const char* const kPictures[] = {
 const char* const kFonts[] = {"Eurostile", "OCR A Extended", "Sydnie", "OCR A Extended_pixi",
                               "Sydnie_pixi"};
 
-const char* const kSounds[] = {
-    "bomb", "bomb2", "button_down", "button_over", "cormorant_engine", "empmine",
-    "enemy_explode", "fast_swivel", "fire_rocket", "kestrel_hit", "kestrel1", "kestrel2",
-    "new_enemy", "no_ammo", "nuke", "primary_weapon_1", "primary_weapon_2", "primary_weapon_4",
-    "primary_weapon_stop", "purchased_beep", "rocket_explosion", "swivel", "tank_fire",
-    "tank_shell_impact", "thermal_droid_impact", "warning", "upgrade_swipe",
-    "accessories_panel_swipe", "button_close", "death_crescendo",
-};
-
 const char* const kMusic[] = {"vuve_qvmix", "vuve_qvmix_pixi"};
 
 struct MeshCase {
@@ -101,7 +93,7 @@ TEST_F(DataFilesTest, EveryFileTheGameAsksForIsThere) {
         EXPECT_TRUE(Exists("Graphics", std::string(f) + ".fnt")) << f;
         EXPECT_TRUE(Exists("Graphics", std::string(f) + ".png")) << f;
     }
-    for (const char* s : kSounds) EXPECT_TRUE(Exists("Audio", std::string(s) + ".wav")) << s;
+    for (const char* s : kSoundNames) EXPECT_TRUE(Exists("Audio", std::string(s) + ".wav")) << s;
     for (const char* m : kMusic) EXPECT_TRUE(Exists("Audio", std::string(m) + ".mp3")) << m;
     for (const MeshCase& m : kMeshes) EXPECT_TRUE(Exists("Config", std::string(m.name) + ".xml")) << m.name;
 }
@@ -163,10 +155,10 @@ TEST_F(DataFilesTest, EverySoundAndTheMusicOpenInTheMixer) {
     Audio::RestartChannelNumbering();
     Audio audio;
     audio.Open();
-    for (const char* name : kSounds) audio.LoadSound(name);
-    EXPECT_EQ(audio.channels.size(), std::size(kSounds));
-    for (size_t i = 0; i < std::size(kSounds); ++i) {
-        EXPECT_EQ(audio.channels[kSounds[i]], int(i)) << kSounds[i];
+    for (const char* name : kSoundNames) audio.LoadSound(name);
+    EXPECT_EQ(audio.channels.size(), std::size(kSoundNames));
+    for (size_t i = 0; i < std::size(kSoundNames); ++i) {
+        EXPECT_EQ(audio.channels[kSoundNames[i]], int(i)) << kSoundNames[i];
     }
     for (const char* name : kMusic) {
         audio.LoadMusic(name);

@@ -65,9 +65,7 @@ protected:
 // Driving in, stopping and firing
 
 TEST_F(EnemyTest, UnitsWithoutATargetNeitherTurnMoveNorFire) {
-    const char* classes[] = {"Tank", "HeavyTank", "Nightjar", "ThermalDroid",
-                             "Kestrel", "ThermalDart", "Cormorant"};
-    for (const char* className : classes) {
+    for (const char* className : kEnemyClassNames) {
         Enemy* unit = game->CreateEnemy(className, nullptr);
         ASSERT_NE(unit, nullptr) << className;
         game->scene->AddObject(unit, 300, 10, 200);

@@ -6,11 +6,11 @@
 
 #include "battlefield/bunker.h"
 #include "engine/texture.h"
-#include "frontend/menus.h"
-#include "shell/application.h"
 #include "files/paths.h"
 #include "files/settings.h"
 #include "files/tutorial_stats.h"
+#include "frontend/menus.h"
+#include "shell/application.h"
 
 #include <SDL/SDL_mixer.h>
 

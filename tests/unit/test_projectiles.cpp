@@ -25,11 +25,13 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-// A shot that notes its impacts, with a damage of its own.
+// A shot that notes its impacts, with a damage of its own; the empty row keeps the defaults.
+constexpr ProjectileStats kProbeStats{};
+
 class ProbeShot : public Projectile {
 public:
     ProbeShot(Game* game_, GameObject* owner, uint32_t target, float damage_ = 1.0f)
-        : Projectile(game_, owner, target), damage(damage_) {}
+        : Projectile(game_, owner, target, kProbeStats), damage(damage_) {}
     void Impact(GameObject* hit) override {
         ++impacts;
         lastHit = hit;
@@ -201,7 +203,7 @@ TEST_F(ProjectileTest, TracerAtATargetThatDiesInFlightFliesOnAndHitsWhatIsBehind
 
     EXPECT_GT(Fly(tracer), 0);
     EXPECT_EQ(tracer.targetId, 0u);
-    EXPECT_FLOAT_EQ(behind->health, behindHealth - Tracer::kDamage);
+    EXPECT_FLOAT_EQ(behind->health, behindHealth - Tracer::kStats.damage);
 }
 
 // A fast shot whose one-frame path crosses two enemies hurts only the one the scene lists

@@ -234,7 +234,7 @@ TEST_F(RendererTest, BlendModes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);
         glrec::Reset();
-        renderer->SetBlendMode(3);
+        renderer->SetBlendMode(kBlendAddIgnoringAlpha);
         renderer->SetBlendMode(c.mode);
         renderer->DrawLine2D(0, 0, 10, 10, 1, 0xFFFFFF, 1);
         EXPECT_EQ(LastDraw().blendSrc, c.src);

@@ -4,12 +4,12 @@
 // the game goes on.
 #include "battlefield/bunker.h"
 #include "battlefield/weapons.h"
-#include "game/progress.h"
-#include "game_fixture.h"
 #include "files/paths.h"
 #include "files/settings.h"
 #include "files/tutorial_stats.h"
 #include "files/xml_text.h"
+#include "game/progress.h"
+#include "game_fixture.h"
 
 #include <gtest/gtest.h>
 

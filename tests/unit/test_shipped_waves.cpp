@@ -22,10 +22,6 @@
 
 namespace {
 
-// The class names the wave files may use: the enemy factory's table.
-const char* const kEnemyClasses[] = {"Tank",    "HeavyTank",   "Nightjar",  "ThermalDroid",
-                                     "Kestrel", "ThermalDart", "Cormorant"};
-
 // The unit the campaign cannot expect the player to shoot down on the way to victory.
 constexpr const char* kBomber = "Cormorant";
 
@@ -197,7 +193,7 @@ TEST_F(ShippedWavesTest, EachClassIsPresentedWithATipBeforeItFirstFights) {
             }
         }
     }
-    for (const char* c : kEnemyClasses) EXPECT_EQ(introduced.count(c), 1u) << c;
+    for (const char* c : kEnemyClassNames) EXPECT_EQ(introduced.count(c), 1u) << c;
 }
 
 TEST_F(ShippedWavesTest, TheCampaignEndsInGameCompleteAndNoWaveStrandsThePlayer) {

@@ -1,8 +1,8 @@
 // The shipped waves played headless by a player who never misses: every prompt is closed as it
 // opens and every enemy is destroyed in the frame it arrives. The campaign's first two waves
 // run to their ends; onslaught runs through its opening into its first endless round.
-#include "game_fixture.h"
 #include "files/tutorial_stats.h"
+#include "game_fixture.h"
 #include "waves/spawn_group.h"
 #include "waves/wave.h"
 #include "waves/wave_events.h"

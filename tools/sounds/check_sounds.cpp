@@ -6,6 +6,8 @@
 // --sheet draws every effect's waveform, with a close-up of each loop's seam, into a PNG.
 // --record-music plays a track looping on SDL's disk driver, as fast as it can, and lists the
 // silent stretches in what the mixer produced: where the decoder's loop gap falls.
+#include "game/sound_names.h"
+
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
@@ -24,14 +26,6 @@
 namespace {
 
 using Byte = unsigned char;
-
-const char* const kSounds[] = {
-    "bomb", "bomb2", "button_down", "button_over", "cormorant_engine", "empmine", "enemy_explode",
-    "fast_swivel", "fire_rocket", "kestrel_hit", "kestrel1", "kestrel2", "new_enemy", "no_ammo", "nuke",
-    "primary_weapon_1", "primary_weapon_2", "primary_weapon_4", "primary_weapon_stop", "purchased_beep",
-    "rocket_explosion", "swivel", "tank_fire", "tank_shell_impact", "thermal_droid_impact", "warning",
-    "upgrade_swipe", "accessories_panel_swipe", "button_close", "death_crescendo",
-};
 
 struct LoopRule {
     const char* name;
@@ -269,7 +263,7 @@ int main(int argc, char** argv) {
     std::printf("%-24s %4s %8s %8s %8s %10s %10s\n", "sound", "ch", "seconds", "peak dB", "ends", "seam step",
                 "99.9% step");
     int row = 0;
-    for (const char* name : kSounds) {
+    for (const char* name : kSoundNames) {
         const std::string path = audio + name + ".wav";
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk || chunk->alen == 0) {

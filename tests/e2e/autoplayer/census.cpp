@@ -3,8 +3,8 @@
 #include "battlefield/enemies.h"
 #include "battlefield/objects.h"
 #include "engine/texture.h"
-#include "game/game.h"
 #include "files/paths.h"
+#include "game/game.h"
 
 #include <unistd.h>
 

@@ -5,9 +5,9 @@
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
 #include "engine/texture.h"
+#include "files/paths.h"
 #include "game/achievements.h"
 #include "game/game.h"
-#include "files/paths.h"
 #include "waves/wave_manager.h"
 
 #include <cstdio>
