@@ -8,6 +8,7 @@
 #include "game/game.h"
 #include "gl_recorder.h"
 #include "platform/standin.h"
+#include "shell/application.h"
 #include "temp_app_folder.h"
 #include "waves/wave_manager.h"
 
@@ -127,6 +128,7 @@ protected:
         while (!game->LoadingComplete()) game->LoadStep();
         game->EnterMenus();
         srand(1);
+        savedScreenClass_ = ScreenClass;
     }
 
     void TearDown() override {
@@ -136,6 +138,20 @@ protected:
         standin::UseRealClock();
         Settings::RestoreStartValues();
         folder_.reset();
+        ScreenClass = savedScreenClass_;
+        glrec::Reset();
+    }
+
+    // The landscape screen of one of the two phones, 480 or 400 pixels along the long side,
+    // for the game, the renderer and the recorder; the screen class is restored after the test.
+    void UseScreen(int32_t screenClass) {
+        ScreenClass = screenClass;
+        const int longSide = screenClass == kScreenClassSmall ? 400 : 480;
+        game->SetScreenSize(kPortraitWidth, longSide);
+        game->renderer.SetScreen(kPortraitWidth, longSide, true);
+        // Out of 2D, so that the next 2D draw lays its pixels out on the new surface.
+        game->renderer.Set2DMode(false, true);
+        glrec::SetSurface(kPortraitWidth, longSide, true);
     }
 
     // StartGame(mode, false): a fresh battlefield with the bunker at (0, 30, 0), the mode's
@@ -163,6 +179,19 @@ protected:
         Enemy* enemy = game->CreateEnemy(className, game->base);
         if (enemy) game->scene->AddObject(enemy, position.x, position.y, position.z);
         return enemy;
+    }
+
+    // A unit without a target: it neither moves nor fires, so it stays where it is put.
+    Enemy* Idle(std::string_view className, const Vector3& at) {
+        Enemy* enemy = game->CreateEnemy(className, nullptr);
+        game->scene->AddObject(enemy, at.x, at.y, at.z);
+        return enemy;
+    }
+
+    // Takes an object out of the scene and deletes it, unless the scene has already done so
+    // with a finished one.
+    void Remove(GameObject* object) {
+        if (game->scene->objects.Remove(object)) delete object;
     }
 
     template <typename T>
@@ -211,4 +240,5 @@ protected:
 
 private:
     std::unique_ptr<TempAppFolder> folder_;
+    int32_t savedScreenClass_ = kScreenClassNormal;
 };

@@ -1,5 +1,7 @@
 #include "engine/camera.h"
 
+#include "camera_planes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,14 +15,6 @@ public:
     const Matrix4* GetWorldMatrix() const override { return &orientation; }
     Matrix4 orientation;
 };
-
-void SetPlane(Camera& camera, int index, float a, float b, float c, float d) {
-    float* plane = camera.planes[index];
-    plane[0] = a;
-    plane[1] = b;
-    plane[2] = c;
-    plane[3] = d;
-}
 
 // An axis-aligned box: 1 <= z <= 100, |x| <= 10, |y| <= 10. Every distance is exact in floats.
 void UseBoxFrustum(Camera& camera) {

@@ -73,17 +73,6 @@ protected:
         return probe;
     }
 
-    // A unit without a target: it neither moves nor fires, so it stays where it is put.
-    Enemy* Idle(const std::string& className, const Vector3& at) {
-        Enemy* enemy = game->CreateEnemy(className, nullptr);
-        game->scene->AddObject(enemy, at.x, at.y, at.z);
-        return enemy;
-    }
-
-    // Only while the scene still holds it: the scene deletes a finished object itself.
-    void Remove(GameObject* object) {
-        if (game->scene->objects.Remove(object)) delete object;
-    }
 
     // Updates a blast that is not in the scene until it is done, telling the probes the frame;
     // the number of frames it lived.

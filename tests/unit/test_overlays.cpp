@@ -49,24 +49,7 @@ class OverlayTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        savedScreenClass_ = ScreenClass;
         StartQuiet(Game::kModeOnslaught);
-    }
-    void TearDown() override {
-        ScreenClass = savedScreenClass_;
-        glrec::Reset();
-        GameFixture::TearDown();
-    }
-
-    // The landscape screen of one of the two phones: 480 or 400 pixels along the long side.
-    void UseScreen(int32_t screenClass) {
-        ScreenClass = screenClass;
-        const int longSide = screenClass == kScreenClassSmall ? 400 : 480;
-        game->SetScreenSize(kPortraitWidth, longSide);
-        game->renderer.SetScreen(kPortraitWidth, longSide, true);
-        // Out of 2D, so that the next 2D draw lays its pixels out on the new surface.
-        game->renderer.Set2DMode(false, true);
-        glrec::SetSurface(kPortraitWidth, longSide, true);
     }
 
     static void ShowFully(ScreenOverlay& overlay) {
@@ -96,9 +79,6 @@ protected:
     }
 
     Camera& camera() { return game->renderer.camera; }
-
-private:
-    int32_t savedScreenClass_ = kScreenClassNormal;
 };
 
 TEST_F(OverlayTest, PressesCountOnlyWhileThePanelStandsStill) {

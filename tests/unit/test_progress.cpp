@@ -8,6 +8,7 @@
 #include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
 #include "files/paths.h"
+#include "saved_xml.h"
 #include "temp_app_folder.h"
 #include "test_wave_fixture.h"
 
@@ -175,13 +176,7 @@ TEST_F(ProgressTest, TheFileIsADeclarationAndOneRootCarryingEveryValueInOrder) {
     ASSERT_TRUE(SaveProgress(*game));
 
     TiXmlDocument doc;
-    doc.Parse(FileText().c_str());
-    ASSERT_FALSE(doc.Error());
-    const TiXmlDeclaration* declaration = doc.FirstChild()->ToDeclaration();
-    ASSERT_NE(declaration, nullptr);
-    EXPECT_STREQ(declaration->Version(), "1.0");
-    EXPECT_STREQ(declaration->Encoding(), "");
-    EXPECT_STREQ(declaration->Standalone(), "");
+    ASSERT_TRUE(ParsesWithBareDeclaration(FileText(), doc));
     const TiXmlElement* root = doc.RootElement();
     ASSERT_NE(root, nullptr);
     EXPECT_STREQ(root->Value(), "Quorvane");

@@ -52,18 +52,6 @@ protected:
         Step(kFrame);          // the camera rides the turret from here on
     }
 
-    // A unit without a target: it neither moves nor fires, so it stays where it is put.
-    Enemy* Idle(const std::string& className, const Vector3& at) {
-        Enemy* enemy = game->CreateEnemy(className, nullptr);
-        game->scene->AddObject(enemy, at.x, at.y, at.z);
-        return enemy;
-    }
-
-    // Takes an object out of the scene and deletes it, unless the scene has already done so
-    // with a finished one.
-    void Remove(GameObject* object) {
-        if (game->scene->objects.Remove(object)) delete object;
-    }
 
     // Updates a shot that is not in the scene until it asks to be removed; the frame count, or
     // -1 when it still flies after maxFrames.

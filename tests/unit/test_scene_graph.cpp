@@ -3,6 +3,7 @@
 #include "engine/scene_graph.h"
 
 #include "engine/renderer.h"
+#include "tests/unit/camera_planes.h"
 #include "tests/unit/gl_recorder.h"
 
 #include <gtest/gtest.h>
@@ -56,14 +57,6 @@ private:
     Events& events_;
     std::string name_;
 };
-
-void SetPlane(Camera& camera, int index, float a, float b, float c, float d) {
-    float* plane = camera.planes[index];
-    plane[0] = a;
-    plane[1] = b;
-    plane[2] = c;
-    plane[3] = d;
-}
 
 class SceneGraphTest : public testing::Test {
 protected:

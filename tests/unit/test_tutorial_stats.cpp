@@ -2,6 +2,7 @@
 // between calls only in the file, and no input may spoil the file for the other prompts.
 #include "files/tutorial_stats.h"
 
+#include "saved_xml.h"
 #include "temp_app_folder.h"
 
 #include <gtest/gtest.h>
@@ -69,13 +70,7 @@ TEST_F(TutorialStatsTest, AQueryRecordsAnUnknownPromptAsNotShownYet) {
 TEST_F(TutorialStatsTest, TheFileIsADeclarationAndAMirrowenRoot) {
     ResetTutorialStats();
     TiXmlDocument doc;
-    doc.Parse(FileText().c_str());
-    ASSERT_FALSE(doc.Error());
-    const TiXmlDeclaration* declaration = doc.FirstChild()->ToDeclaration();
-    ASSERT_NE(declaration, nullptr);
-    EXPECT_STREQ(declaration->Version(), "1.0");
-    EXPECT_STREQ(declaration->Encoding(), "");
-    EXPECT_STREQ(declaration->Standalone(), "");
+    ASSERT_TRUE(ParsesWithBareDeclaration(FileText(), doc));
     ASSERT_NE(doc.RootElement(), nullptr);
     EXPECT_STREQ(doc.RootElement()->Value(), "Mirrowen");
     EXPECT_EQ(doc.RootElement()->FirstAttribute(), nullptr);

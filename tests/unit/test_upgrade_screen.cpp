@@ -29,25 +29,12 @@ class UpgradeScreenTest : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        savedScreenClass_ = ScreenClass;
         StartQuiet(Game::kModeCampaign);
         ASSERT_NE(game->upgradeManager, nullptr);
         ASSERT_GE(entries().size(), 5u) << "the shipped campaign catalogue";
         base = game->base;
         base->resources = 1000;
     }
-    void TearDown() override {
-        ScreenClass = savedScreenClass_;
-        glrec::Reset();
-        GameFixture::TearDown();
-    }
-
-    // The landscape screen of one of the two phones: 480 or 400 pixels along the long side.
-    void UseScreen(int32_t screenClass) {
-        ScreenClass = screenClass;
-        game->SetScreenSize(kPortraitWidth, screenClass == kScreenClassSmall ? 400 : 480);
-    }
-
     UpgradeScreen& shop() { return game->upgradeScreen; }
     std::vector<UpgradeEntry*>& entries() { return game->upgradeManager->entries; }
     int32_t IndexOf(const std::string& id) {
@@ -112,9 +99,6 @@ protected:
     }
 
     Base* base = nullptr;
-
-private:
-    int32_t savedScreenClass_ = kScreenClassNormal;
 };
 
 TEST_F(UpgradeScreenTest, ASwipeMovesOneCardOnlyBeyondASixthOfACard) {
