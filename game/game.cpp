@@ -203,6 +203,7 @@ void Game::ResetPlayState() {
     hitFlash.finished = true;
     screenFlash.finished = true;
     radiationFlash.finished = true;
+    flashPacer.Reset();
     centreMessage.finished = true;
     tutorialDialog.Hide();
     objectViewer.Hide();
@@ -304,6 +305,7 @@ void Game::UpdatePaused(float /*dt*/) { UpdateHud(0); }
 
 void Game::UpdateGameOver(float dt) {
     UpdateHud(dt);
+    flashPacer.Advance(dt);
     hitFlash.Update(dt);
     screenFlash.Update(dt);
     radiationFlash.Update(dt);
@@ -348,6 +350,7 @@ void Game::UpdateGame(float dt) {
     hudAlphaTarget = 1.0f;
     tapTimer -= dt;
 
+    flashPacer.Advance(dt);
     hitFlash.Update(dt);
     screenFlash.Update(dt);
     radiationFlash.Update(dt);

@@ -11,6 +11,7 @@
 #include "frontend/overlays.h"
 #include "frontend/upgrade_screen.h"
 #include "game/achievements.h"
+#include "game/flash_pacer.h"
 #include "game/radar.h"
 #include "shell/game_foundation.h"
 
@@ -144,6 +145,8 @@ public:
     void ShowWaveTitle(const std::string& text);
     void ShowCentreMessage(const std::string& text, uint32_t colour);
     void OnShieldStateChanged(bool up);
+    // The full-screen flashes begin at most three times in any second (see FlashPacer): a hit
+    // soon after another extends the flash that shows instead of restarting it.
     void FlashBunkerHit(float intensity);
     void FlashShieldHit(float intensity);
     void FlashScreen(uint32_t colour, float alpha, float seconds, bool radiation);
@@ -226,6 +229,7 @@ public:
     SpriteEffect hitFlash;
     SpriteEffect screenFlash;
     SpriteEffect radiationFlash;
+    FlashPacer flashPacer;  // of hitFlash and screenFlash
     TextEffect centreMessage;
     SpriteEffect menuSprite;
     Font titleFont;
@@ -241,6 +245,7 @@ private:
     void DeleteScene();
     // Deletes the enemy the viewer shows, after ending its sounds.
     void DisposeViewerEnemy();
+    void PaceFlash(SpriteEffect& flash, float seconds, uint32_t colour, float alpha);
     // One line of menu text in the menu font, drawn through menuText_.
     void DrawMenuText(const char* text, float x, float y, float size, uint32_t colour,
                       int32_t horizontalAlign);

@@ -274,29 +274,28 @@ void HitFlashShape(float intensity, float fullAlpha, float faintAlpha, float& se
     }
 }
 
-void StartFullScreen(SpriteEffect& flash, const Renderer& r, float seconds, uint32_t colour, float alpha) {
-    const float w = float(r.GetScreenWidth());
-    const float h = float(r.GetScreenHeight());
-    flash.texture = nullptr;
-    flash.Start(w * 0.5f, h * 0.5f, w, h, seconds, colour, alpha);
-}
-
 }  // namespace
+
+// Every full-screen flash goes through the pacer: sustained fire must not strobe the screen.
+void Game::PaceFlash(SpriteEffect& flash, float seconds, uint32_t colour, float alpha) {
+    flashPacer.Flash(flash, float(renderer.GetScreenWidth()), float(renderer.GetScreenHeight()),
+                     seconds, colour, alpha);
+}
 
 void Game::FlashBunkerHit(float intensity) {
     float seconds, alpha;
     HitFlashShape(intensity, 0.75f, 0.3f, seconds, alpha);
-    StartFullScreen(hitFlash, renderer, seconds, 0x990000, alpha);
+    PaceFlash(hitFlash, seconds, 0x990000, alpha);
 }
 
 void Game::FlashShieldHit(float intensity) {
     float seconds, alpha;
     HitFlashShape(intensity, 0.5f, 0.2f, seconds, alpha);
-    StartFullScreen(hitFlash, renderer, seconds, 0xC1C6D7, alpha);
+    PaceFlash(hitFlash, seconds, 0xC1C6D7, alpha);
 }
 
 void Game::FlashScreen(uint32_t colour, float alpha, float seconds, bool radiation) {
-    StartFullScreen(screenFlash, renderer, seconds, colour, alpha);
+    PaceFlash(screenFlash, seconds, colour, alpha);
     if (!radiation) return;
     const float w = float(renderer.GetScreenWidth());
     const float h = float(renderer.GetScreenHeight());

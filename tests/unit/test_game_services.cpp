@@ -9,8 +9,10 @@
 
 #include <SDL/SDL_mixer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -340,6 +342,82 @@ TEST_F(GameServices, HitFlashesScaleWithTheHit) {
         EXPECT_EQ(f.height, 320.0f);
         EXPECT_EQ(f.x, 240.0f);
     }
+}
+
+// What a full-screen flash adds to the screen this frame: the hit flash and the screen flash.
+float FlashStrength(const Game& g) {
+    float a = 0;
+    for (const SpriteEffect* f : {&g.hitFlash, &g.screenFlash}) {
+        if (!f->finished) a = std::max(a, f->CurrentAlpha());
+    }
+    return a;
+}
+
+TEST_F(GameServices, SustainedFireNeverFlashesTheScreenMoreThanThreeTimesASecond) {
+    // Twenty hits a second for six seconds: the shield breaks part-way, so both the shield's
+    // and the bunker's flashes are asked for, every third frame.
+    std::vector<float> onsets;  // play times at which the screen brightened
+    float before = FlashStrength(*game), darkest = 1.0f;
+    for (int frame = 0; frame < 360; ++frame) {
+        if (frame % 3 == 0) game->base->TakeDamage(1.5f);
+        const float now = FlashStrength(*game);
+        if (now > before + 1e-4f) onsets.push_back(game->playTime);
+        if (frame > 0) darkest = std::min(darkest, now);
+        before = now;
+        Frame();
+    }
+    EXPECT_FALSE(game->base->IsShieldUp()) << "both kinds of hit were seen";
+    ASSERT_GE(onsets.size(), 12u) << "the flash still marks the hits, up to three times a second";
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        size_t inOneSecond = 0;
+        for (size_t k = i; k < onsets.size() && onsets[k] - onsets[i] <= 1.0f; ++k) ++inOneSecond;
+        EXPECT_LE(inOneSecond, 3u) << "from " << onsets[i] << " s";
+        if (i > 0) {
+            EXPECT_GE(onsets[i] - onsets[i - 1], FlashPacer::kMinGap - 1e-4f);
+        }
+    }
+    EXPECT_GT(darkest, 0.05f) << "between onsets the flash is extended, not dropped";
+}
+
+TEST_F(GameServices, AHitInsideTheGapExtendsTheFlashWithoutBrightening) {
+    game->FlashShieldHit(1.0f);  // 1 s at 0.5
+    Step(0.2f);
+    const float faded = game->hitFlash.CurrentAlpha();
+    ASSERT_LT(faded, 0.5f);
+    game->FlashShieldHit(1.0f);
+    EXPECT_FLOAT_EQ(game->hitFlash.CurrentAlpha(), faded) << "no jump back up";
+    EXPECT_FLOAT_EQ(game->hitFlash.lifetime, 1.0f) << "it fades out over the new hit's time";
+    EXPECT_EQ(game->hitFlash.colour, 0xC1C6D7u);
+    Step(0.9f);
+    EXPECT_FALSE(game->hitFlash.finished) << "still showing after the first flash would have ended";
+    // Once the gap is over, a hit flashes afresh at full strength.
+    game->FlashBunkerHit(1.0f);
+    EXPECT_FLOAT_EQ(game->hitFlash.CurrentAlpha(), 0.75f);
+    EXPECT_EQ(game->hitFlash.colour, 0x990000u);
+}
+
+TEST_F(GameServices, AFlashAskedForInsideTheGapWaitsForItAndIsNotLost) {
+    game->FlashShieldHit(0.5f);
+    Step(0.1f);
+    // The bunker's death comes just after: its red flash is not showing yet, so it waits for
+    // the end of the gap instead of flashing a second time within it.
+    game->FlashScreen(0xCC0000, 0.9f, 3.0f, false);
+    EXPECT_TRUE(game->screenFlash.finished);
+    const float waited = StepUntil([&] { return !game->screenFlash.finished; }, 1.0f);
+    EXPECT_GT(waited, 0.2f);
+    EXPECT_LE(waited, FlashPacer::kMinGap);
+    EXPECT_EQ(game->screenFlash.colour, 0xCC0000u);
+    EXPECT_NEAR(game->screenFlash.CurrentAlpha(), 0.9f, 0.02f);
+    EXPECT_FLOAT_EQ(game->screenFlash.lifetime, 3.0f);
+    // Flashes asked for in one instant begin together, as one: a dart's hit flashes its
+    // colour and the shield at once.
+    Step(1.0f);
+    const int before = game->flashPacer.Onsets();
+    game->FlashScreen(0xFFE23A, 0.4f, 0.6f, false);
+    game->FlashShieldHit(0.3f);
+    EXPECT_EQ(game->flashPacer.Onsets(), before + 1);
+    EXPECT_FLOAT_EQ(game->screenFlash.alpha, 0.4f);
+    EXPECT_FLOAT_EQ(game->hitFlash.alpha, 0.2f);
 }
 
 TEST_F(GameServices, ScreenFlashWithTheRadiationSymbol) {
