@@ -107,8 +107,44 @@ void AchievementsPopup::Draw(Renderer& r) {
     r.Set2DMode(false, false);
 }
 
+void AchievementNotices::Announce(std::string_view id) {
+    const int index = AchievementIndex(id);
+    if (index < 0) return;
+    if (!shown_ && waitingCount_ == 0) {
+        shown_ = new AchievementsPopup(id);
+        return;
+    }
+    if (waitingCount_ < kAchievementCount) waiting_[waitingCount_++] = int8_t(index);
+}
+
+void AchievementNotices::Update(float dt) {
+    if (shown_ && shown_->Update(dt)) {
+        delete shown_;
+        shown_ = nullptr;
+    }
+    if (shown_ || waitingCount_ == 0) return;
+    const int next = waiting_[0];
+    --waitingCount_;
+    for (int i = 0; i < waitingCount_; ++i) waiting_[i] = waiting_[i + 1];
+    shown_ = new AchievementsPopup(kAchievementIds[next]);
+}
+
+void AchievementNotices::Draw(Renderer& r) {
+    if (shown_) shown_->Draw(r);
+}
+
+void AchievementNotices::Clear() {
+    delete shown_;
+    shown_ = nullptr;
+    waitingCount_ = 0;
+}
+
+std::string_view AchievementNotices::Waiting(int i) const {
+    return i >= 0 && i < waitingCount_ ? kAchievementIds[waiting_[i]] : std::string_view();
+}
+
 void Game::UnlockAchievement(std::string_view achievementId) {
     // Nothing outlives the game: the notice is all the player sees of the feat, once per game.
     if (!scene || !unlockedAchievements.Unlock(achievementId)) return;
-    scene->AddOverlay2D(new AchievementsPopup(achievementId));
+    achievementNotices.Announce(achievementId);
 }

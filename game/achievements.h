@@ -1,7 +1,6 @@
 // Achievements: the eight ids the game's rules unlock, the record of which of them one game has
-// met already, and the notice that slides in from the left edge to announce one. The game adds
-// a notice to its scene's second list the first time an id is met in a game; the scene owns
-// the notice and deletes it once it has slid out again.
+// met already, the notice that slides in from the left edge to announce one, and the queue
+// through which the game shows its notices one after another.
 #pragma once
 
 #include "engine/scene_object.h"
@@ -58,4 +57,37 @@ public:
     // the first notice) and where the next notice goes; -1 until the first notice.
     static inline float stackTop = -1.0f;
     static inline float stackNext = -1.0f;
+};
+
+// The game's announcements: the first time an id is met in a game its notice is shown, one
+// notice at a time, so that feats met together (the campaign's last wave unlocks two in one
+// frame) never cover one another: the next slides in once the one before has slid out. The
+// queue, not the battlefield, owns the notices, and the game moves them on every screen of a
+// game (play, a panel over play, the pause menu and the game-over screen), so a notice shown
+// when the game ends finishes its slide instead of standing there.
+class AchievementNotices {
+public:
+    AchievementNotices() = default;
+    AchievementNotices(const AchievementNotices&) = delete;
+    AchievementNotices& operator=(const AchievementNotices&) = delete;
+    ~AchievementNotices() { Clear(); }
+
+    // Shows the notice of a known id now, or after those before it; other ids show nothing.
+    void Announce(std::string_view id);
+    // Moves the notice shown; once it has left, the next waiting one comes in.
+    void Update(float dt);
+    void Draw(Renderer& r);
+    // Ends the notice shown and forgets those waiting (a new game).
+    void Clear();
+
+    const AchievementsPopup* Shown() const { return shown_; }
+    int WaitingCount() const { return waitingCount_; }
+    // The id waiting at place i (0 comes next).
+    std::string_view Waiting(int i) const;
+
+private:
+    AchievementsPopup* shown_ = nullptr;
+    // Indices into kAchievementIds; each id is announced at most once a game.
+    int8_t waiting_[kAchievementCount] = {};
+    int waitingCount_ = 0;
 };

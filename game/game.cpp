@@ -172,6 +172,7 @@ void Game::ResetPlayState() {
     upgradeScreenPending = false;
     shieldWasDown = false;
 
+    achievementNotices.Clear();
     AchievementsPopup::ResetStack();
     unlockedAchievements.Clear();
     renderer.camera.effectsSuppressed = false;
@@ -301,10 +302,16 @@ void Game::UpdateMenus(float dt) {
     menuSprite.Update(dt);
 }
 
-void Game::UpdatePaused(float /*dt*/) { UpdateHud(0); }
+// Notices move on every screen of a game, the pause menu and the game-over screen included:
+// one that stood still there would stay for good.
+void Game::UpdatePaused(float dt) {
+    UpdateHud(0);
+    achievementNotices.Update(dt);
+}
 
 void Game::UpdateGameOver(float dt) {
     UpdateHud(dt);
+    achievementNotices.Update(dt);
     flashPacer.Advance(dt);
     hitFlash.Update(dt);
     screenFlash.Update(dt);
@@ -314,6 +321,8 @@ void Game::UpdateGameOver(float dt) {
 
 void Game::UpdateGame(float dt) {
     UpdateHud(dt);
+    // Also while a panel holds play: it may open in the frame a notice came in.
+    achievementNotices.Update(dt);
     if (base) base->SetBackdropMode(false);
     overlayTarget = 0.75f;
     fadeDuration = 0.3f;
@@ -404,6 +413,7 @@ void Game::DrawGame() {
         if (mode == kModeOnslaught) line.text = "GAME OVER";
         else if (victory) line.text = "Victory!";
         DrawText(renderer, line);
+        achievementNotices.Draw(renderer);
         return;
     }
 
@@ -415,6 +425,7 @@ void Game::DrawGame() {
         radiationFlash.Draw(renderer);
         centreMessage.Draw(renderer);
         DrawHud();
+        achievementNotices.Draw(renderer);
     }
     ScreenOverlay* const overlays[] = {&tutorialDialog, &objectViewer, &upgradeScreen};
     for (ScreenOverlay* overlay : overlays) {

@@ -155,9 +155,9 @@ public:
     int PlaySoundAt(std::string_view name, const Vector3& position, const GameObject* listener,
                     float maxDistance);
     void SetChannelVolume(int channel, float volume) { audio.SetChannelVolume(channel, volume); }
-    // The first time in a game that one of the eight ids is met, its notice slides in (the
-    // scene's second list owns it); repeats and other ids show nothing. Virtual so that a test
-    // can see which ids the game's rules unlock.
+    // The first time in a game that one of the eight ids is met, its notice slides in, after
+    // any notice before it (see AchievementNotices); repeats and other ids show nothing.
+    // Virtual so that a test can see which ids the game's rules unlock.
     virtual void UnlockAchievement(std::string_view achievementId);
 
     // Touch controls, in landscape pixels.
@@ -239,6 +239,7 @@ public:
     bool newHighScore = false;
     bool tipsReset = false;
     AchievementLog unlockedAchievements;  // of this game
+    AchievementNotices achievementNotices;
 
 private:
     // Deletes every object in both lists of the scene, then the scene itself.

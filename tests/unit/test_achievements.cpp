@@ -1,6 +1,6 @@
 // Achievements in play: each of the eight feats announced by its notice the first time it is
-// met in a game, the notice's slide in and out, the column of notices, and a new game starting
-// both afresh.
+// met in a game, the notice's slide in and out, notices shown one after another on every
+// screen of a game, the column of notices, and a new game starting both afresh.
 #include "game_fixture.h"
 
 #include "battlefield/bunker.h"
@@ -17,25 +17,39 @@ namespace {
 
 class AchievementTest : public GameFixture {
 protected:
-    std::vector<AchievementsPopup*> Notices() const {
-        std::vector<AchievementsPopup*> found;
-        for (SceneObject* o : game->scene->overlays) {
-            if (auto* notice = dynamic_cast<AchievementsPopup*>(o)) found.push_back(notice);
-        }
-        return found;
+    // The notice on the screen, then the ids waiting for their turn.
+    std::vector<std::string> Announced() const {
+        std::vector<std::string> ids;
+        const AchievementNotices& notices = game->achievementNotices;
+        if (notices.Shown()) ids.push_back(notices.Shown()->id);
+        for (int i = 0; i < notices.WaitingCount(); ++i) ids.emplace_back(notices.Waiting(i));
+        return ids;
     }
     int NoticeCount(std::string_view id) const {
         int n = 0;
-        for (const AchievementsPopup* notice : Notices()) n += notice->id == id ? 1 : 0;
+        for (const std::string& a : Announced()) n += a == id ? 1 : 0;
         return n;
     }
+    // The notice on the screen when it is id's.
     AchievementsPopup* Notice(std::string_view id) const {
-        for (AchievementsPopup* notice : Notices()) {
-            if (notice->id == id) return notice;
-        }
-        return nullptr;
+        const AchievementsPopup* shown = game->achievementNotices.Shown();
+        return shown && shown->id == id ? const_cast<AchievementsPopup*>(shown) : nullptr;
     }
     bool Shown(const AchievementsPopup* notice) const {
+        return game->achievementNotices.Shown() == notice;
+    }
+    // Frames until done() holds, whatever the phase (play time stands still at the game's end
+    // and in a pause); -1 after maxFrames.
+    int FramesUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int n = 1; n <= maxFrames; ++n) {
+            Frame();
+            if (done()) return n;
+        }
+        return -1;
+    }
+    // Notices placed straight into the scene's second list, as any scene object: the column
+    // they share is the notice's own behaviour.
+    bool InScene(const AchievementsPopup* notice) const {
         return game->scene->overlays.Contains(notice);
     }
     const Texture* Picture(std::string_view name) {
@@ -85,10 +99,10 @@ protected:
         ASSERT_EQ(NoticeCount(c.id), 1);
         EXPECT_TRUE(game->unlockedAchievements.IsUnlocked(c.id));
 
-        const int before = int(Notices().size());
+        const size_t before = Announced().size();
         c.meet();
         EXPECT_EQ(NoticeCount(c.id), 1) << "a feat is announced once per game";
-        EXPECT_EQ(int(Notices().size()), before);
+        EXPECT_EQ(Announced().size(), before);
     }
 };
 
@@ -138,19 +152,17 @@ TEST_F(AchievementConditions, AFeatMetAgainIsStillReportedButNotAnnouncedAgain) 
     EXPECT_EQ(recording->AchievementCount("miser"), 2);
     EXPECT_EQ(NoticeCount("miser"), 1);
 
-    // The campaign's end announces both of its feats, the first above the second.
+    // The campaign's end announces both of its feats, in order, behind the miser's notice.
     game->base->SetIntegrityFraction(1.0f);
     game->OnGameEvent("game_complete");
-    ASSERT_NE(Notice("herosoter"), nullptr);
-    ASSERT_NE(Notice("legendsoter"), nullptr);
-    EXPECT_LT(Notice("herosoter")->y, Notice("legendsoter")->y);
+    EXPECT_EQ(Announced(), (std::vector<std::string>{"miser", "herosoter", "legendsoter"}));
 
     // Only the game's own ids are feats.
-    const size_t before = Notices().size();
+    const size_t before = Announced().size();
     for (const char* other : {"Miser", "", "achievement_panel", "../miser"}) {
         game->UnlockAchievement(other);
     }
-    EXPECT_EQ(Notices().size(), before);
+    EXPECT_EQ(Announced().size(), before);
 }
 
 TEST_F(AchievementTest, ANoticeSlidesInStaysThreeSecondsAndSlidesOut) {
@@ -192,29 +204,92 @@ TEST_F(AchievementTest, ANoticeSlidesInStaysThreeSecondsAndSlidesOut) {
     EXPECT_FLOAT_EQ(AchievementsPopup::stackNext, ColumnTop()) << "its slot is free again";
 }
 
+TEST_F(AchievementTest, FeatsMetTogetherAreShownOneAfterAnotherNeverOverlapping) {
+    StartQuiet(Game::kModeCampaign);
+    game->base->SetIntegrityFraction(0.8f);
+    game->OnGameEvent("game_complete");  // "herosoter" and "legendsoter" in one frame
+    ASSERT_NE(Notice("herosoter"), nullptr);
+    EXPECT_EQ(Announced(), (std::vector<std::string>{"herosoter", "legendsoter"}));
+
+    // Frame by frame: never two notices on the screen; the second comes in at the top of the
+    // column the frame after the first has gone, from just off the left edge.
+    // (A notice is told from the one before by its id: the next may take the same memory.)
+    std::vector<std::string> seen{"herosoter"};
+    for (int i = 0; i < 900; ++i) {
+        Frame();
+        const AchievementsPopup* now = game->achievementNotices.Shown();
+        if (now && now->id != seen.back()) {
+            seen.push_back(now->id);
+            EXPECT_FLOAT_EQ(now->y, ColumnTop()) << now->id;
+            EXPECT_EQ(now->x, -PanelWidth()) << "it starts from off the edge";
+        }
+        if (!now && game->achievementNotices.WaitingCount() == 0) break;
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"herosoter", "legendsoter"}));
+    EXPECT_EQ(game->achievementNotices.Shown(), nullptr) << "both have gone again";
+}
+
+TEST_F(AchievementTest, NoticesFinishTheirSlideOnTheGameOverScreenAndWhilePaused) {
+    StartQuiet(Game::kModeCampaign);
+    game->base->SetIntegrityFraction(0.9f);
+    game->OnGameEvent("game_complete");
+    game->Victory();
+    Step(0.5f);
+    const AchievementsPopup* first = Notice("herosoter");
+    ASSERT_NE(first, nullptr);
+    Step(1.0f);
+    ASSERT_TRUE(game->gameOver) << "the victory's second has passed";
+    ASSERT_EQ(game->GetPhase(), Phase::GameOver);
+    // On the game-over screen the notice is drawn over the dimmed battlefield, goes on and
+    // leaves, and the next one follows.
+    const unsigned panel = unsigned(Picture("achievement_panel.png")->glName);
+    glrec::Reset();
+    game->Draw();
+    int panels = 0;
+    for (const glrec::DrawCall& d : glrec::Get().draws) panels += d.texturing && d.texture == panel;
+    glrec::SetRecording(false);
+    EXPECT_EQ(panels, 1);
+    const float xAtEnd = first->x, elapsedAtEnd = first->elapsed;
+    Step(0.5f);
+    ASSERT_TRUE(Notice("herosoter"));
+    EXPECT_GT(first->elapsed, elapsedAtEnd + 0.4f) << "its clock runs on";
+    EXPECT_NE(first->x, xAtEnd);
+    EXPECT_GT(FramesUntil([&] { return !Notice("herosoter"); }, 300), 0)
+        << "it slid out on the game-over screen";
+    ASSERT_NE(Notice("legendsoter"), nullptr) << "and the next came in";
+    EXPECT_GT(FramesUntil([&] { return !game->achievementNotices.Shown(); }, 300), 0);
+
+    // The pause menu stands over play: a notice shown there slides out as well.
+    StartQuiet();
+    game->UnlockAchievement("miser");
+    Frame();
+    game->SetPaused(true);
+    ASSERT_TRUE(game->paused);
+    EXPECT_GT(FramesUntil([&] { return !game->achievementNotices.Shown(); }, 300), 0);
+    EXPECT_TRUE(game->paused);
+}
+
 TEST_F(AchievementTest, NoticesStackAndTheColumnClosesUpWhenOneLeaves) {
+    // Notices living side by side in a scene, as scene objects: the column is the notice's.
     StartQuiet();
     const float slot = 0.6f * PanelHeight();
-    game->UnlockAchievement("jackal");
+    auto* first = new AchievementsPopup("jackal");
+    game->scene->AddOverlay2D(first);
     Step(1.0f);
-    game->UnlockAchievement("miser");
-    AchievementsPopup* first = Notice("jackal");
-    AchievementsPopup* second = Notice("miser");
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(second, nullptr);
+    auto* second = new AchievementsPopup("miser");
+    game->scene->AddOverlay2D(second);
     EXPECT_FLOAT_EQ(first->y, ColumnTop());
     EXPECT_FLOAT_EQ(second->y, ColumnTop() + slot) << "they overlap by 0.4 of a panel";
     EXPECT_FLOAT_EQ(AchievementsPopup::stackNext, ColumnTop() + 2 * slot);
 
-    for (int i = 0; i < 600 && Shown(first); ++i) Frame();
-    ASSERT_FALSE(Shown(first));
-    ASSERT_TRUE(Shown(second));
+    for (int i = 0; i < 600 && InScene(first); ++i) Frame();
+    ASSERT_FALSE(InScene(first));
+    ASSERT_TRUE(InScene(second));
     EXPECT_FLOAT_EQ(AchievementsPopup::stackNext, ColumnTop() + slot);
 
     // The freed slot is the bottom one, whichever notice left: the third sits on the second.
-    game->UnlockAchievement("unscathed");
-    AchievementsPopup* third = Notice("unscathed");
-    ASSERT_NE(third, nullptr);
+    auto* third = new AchievementsPopup("unscathed");
+    game->scene->AddOverlay2D(third);
     EXPECT_FLOAT_EQ(third->y, second->y);
 }
 
@@ -223,12 +298,12 @@ TEST_F(AchievementTest, ANewGameForgetsItsFeatsAndStartsTheColumnAgain) {
     game->UnlockAchievement("miser");
     game->UnlockAchievement("jackal");
     Step(0.5f);
-    ASSERT_EQ(Notices().size(), 2u);
+    ASSERT_EQ(Announced(), (std::vector<std::string>{"miser", "jackal"}));
     const float top = AchievementsPopup::stackTop;
     EXPECT_FLOAT_EQ(top, ColumnTop());
 
     StartQuiet();
-    EXPECT_TRUE(Notices().empty()) << "the old battlefield's notices went with it";
+    EXPECT_TRUE(Announced().empty()) << "the old game's notices went with it";
     EXPECT_FLOAT_EQ(AchievementsPopup::stackNext, top);
     EXPECT_EQ(AchievementsPopup::stackTop, top) << "the top is fixed once for the process";
     EXPECT_FALSE(game->unlockedAchievements.IsUnlocked("miser"));

@@ -446,10 +446,13 @@ TEST_F(EnemyTest, ADartFlashesTheScreenInItsColourButADroidDoesNot) {
     Place("ThermalDroid", {0, 0, 20});
     Frame();
     EXPECT_TRUE(game->screenFlash.finished);
-    Enemy* dart = Place("ThermalDart", {0, 30, 30});
+    const uint32_t dartColour = Place("ThermalDart", {0, 30, 30})->GetColor();
     Frame();
+    // The droid's hit flashed the shield a frame before: the dart's flash begins once the
+    // flashes' gap is over.
+    EXPECT_GT(StepUntil([&] { return !game->screenFlash.finished; }, FlashPacer::kMinGap), -1.0f);
     EXPECT_FALSE(game->screenFlash.finished);
-    EXPECT_EQ(game->screenFlash.colour, dart->GetColor());
+    EXPECT_EQ(game->screenFlash.colour, dartColour);
 }
 
 struct KillCase {
