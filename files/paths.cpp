@@ -64,4 +64,6 @@ std::string ReadTextFile(const std::string& path) {
     return text;
 }
 
-void OpenBrowser(const std::string& url) { PDL_LaunchBrowser(url.c_str(), nullptr); }
+bool OpenBrowser(const std::string& url) {
+    return PDL_LaunchBrowser(url.c_str(), nullptr) == PDL_NOERROR;
+}

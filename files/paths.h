@@ -30,5 +30,6 @@ bool JoinPath(const std::string& folder, const std::string& name, std::string& o
 constexpr long kMaxTextFileSize = 64L * 1024 * 1024;
 std::string ReadTextFile(const std::string& path);
 
-// Shows the page in the platform's browser; the game goes on in the background.
-void OpenBrowser(const std::string& url);
+// Shows the page in the platform's browser; the game goes on in the background. False when
+// the platform could not open it.
+bool OpenBrowser(const std::string& url);

@@ -131,7 +131,9 @@ void OpenLinkedPage(Game& game, LinkedPage page) {
     const float w = float(game.renderer.GetScreenWidth());
     const float h = float(game.renderer.GetScreenHeight());
     game.menuSprite.Start(w / 2, h / 2, 512.0f, 512.0f, 30.0f, kWhite, 1.0f);
-    game.OpenPage(address);
+    // No page is coming (no browser on the machine): the picture that waits for it ends now
+    // instead of standing over the menu for its whole life.
+    if (!game.OpenPage(address)) game.menuSprite.finished = true;
 }
 
 std::string PercentEncodedPath(const std::string& path) {
@@ -182,8 +184,8 @@ std::string LinkedPageAddress(LinkedPage page) {
     return address ? std::string(address) : ReadmeAddress();
 }
 
-void Game::OpenPage(const std::string& address) {
-    if (!address.empty()) OpenBrowser(address);
+bool Game::OpenPage(const std::string& address) {
+    return !address.empty() && OpenBrowser(address);
 }
 
 void Game::DrawMenuText(const char* text, float x, float y, float size, uint32_t colour,

@@ -78,9 +78,10 @@ public:
     void HandleAboutInput(const InputEvent& event) override;
     void HandleModeChoiceInput(const InputEvent& event) override;
     void HandleContinueOrNewInput(const InputEvent& event) override;
-    // Shows a linked page in the platform's browser (an empty address opens nothing). Virtual
-    // so that a test can see which page would open without starting a browser.
-    virtual void OpenPage(const std::string& address);
+    // Shows a linked page in the platform's browser (an empty address opens nothing); false
+    // when the page could not be opened. Virtual so that a test can see which page would open
+    // without starting a browser.
+    virtual bool OpenPage(const std::string& address);
 
     // Every sound of play goes through here: during the end countdown the volume fades with
     // the square of the time left. -1 when nothing plays.

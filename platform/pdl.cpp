@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <pwd.h>
 #include <string>
 #include <sys/stat.h>
@@ -17,6 +18,9 @@
 namespace {
 
 const char* const kDataFolders[] = {"Config", "Audio", "Graphics"};
+
+// How long a browser launch is watched for an immediate failure.
+constexpr int kLaunchGraceMilliseconds = 250;
 
 bool IsFolder(const std::string& path) {
     struct stat st;
@@ -137,18 +141,34 @@ PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
 
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
     if (!url || !url[0]) return PDL_NOERROR;
-    // The address travels as one argument, never through a shell. The middle process exits at
-    // once, so the browser is not our child and the game never waits for it.
+    // The address travels as one argument, never through a shell. The middle process outlives
+    // the launcher only briefly, so the browser is not our child and the game never waits for
+    // the page: a launcher that fails does so at once (none installed, no browser to hand the
+    // page to), and one still running after that moment has handed it on.
     pid_t child = fork();
     if (child == 0) {
-        if (fork() == 0) {
+        const pid_t launcher = fork();
+        if (launcher == 0) {
             execlp("xdg-open", "xdg-open", url, static_cast<char*>(nullptr));
             _exit(127);
         }
+        if (launcher < 0) _exit(1);
+        const timespec tick = {0, 10 * 1000 * 1000};
+        for (int waited = 0; waited < kLaunchGraceMilliseconds; waited += 10) {
+            int status = 0;
+            if (waitpid(launcher, &status, WNOHANG) == launcher) {
+                _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+            }
+            nanosleep(&tick, nullptr);
+        }
         _exit(0);
     }
-    if (child > 0) waitpid(child, nullptr, 0);
-    return PDL_NOERROR;
+    if (child < 0) return PDL_ELAUNCH;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return PDL_ELAUNCH;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PDL_NOERROR : PDL_ELAUNCH;
 }
 
 }  // extern "C"

@@ -11,7 +11,8 @@ enum {
     PDL_NOERROR = 0,
     PDL_ESTARTUP = 3,    // the display cannot be used: start-up must fail
     PDL_EFALLBACK = 4,   // the metrics are unknown: use the 480 x 320 mode
-    PDL_EBUFFER = 5      // the caller's buffer is too small for the answer
+    PDL_EBUFFER = 5,     // the caller's buffer is too small for the answer
+    PDL_ELAUNCH = 6      // no browser could be started for the page
 };
 
 // The SDL attribute that asks the platform for an OpenGL ES context of a major version.
@@ -34,7 +35,9 @@ PDL_Err PDL_GetScreenMetrics(PDL_ScreenMetrics* metrics);
 // bytes including the terminator). A folder that does not fit leaves the buffer empty.
 PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength);
 
-// Opens the address in the platform's browser without waiting; a failure is ignored.
+// Opens the address in the platform's browser without waiting for the page. PDL_ELAUNCH when
+// it could not be opened: on the desktop, when the launcher is missing or gives up at once
+// (no browser on the machine).
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const* params);
 
 #ifdef __cplusplus

@@ -192,6 +192,31 @@ EOF
   grep -q 'tip_droid="0"' "${QUORVANE_APP_DIR}TutorialStats.xml" || fail "$W: tip not recorded"
 }
 
+# With no browser on the machine the launch fails, and the picture that waits for the page ends
+# at once instead of standing over the main menu for its thirty seconds.
+no_browser() {
+  W=480
+  mkdir -p "$WORK/nobrowser"
+  printf '#!/bin/sh\nprintf "%%s\\n" "$1" >>"%s/asked"\nexit 3\n' "$WORK" >"$WORK/nobrowser/xdg-open"
+  chmod +x "$WORK/nobrowser/xdg-open"
+  FRAME=310
+  SCRIPT=""
+  shot 18-before-more-games
+  at 2; tap 96 288                          # more games
+  at 4; shot 19-no-browser
+  at 2; act quit
+  printf '%s' "$SCRIPT" >"$WORK/script-nobrowser"
+  PATH="$WORK/nobrowser:$PATH" QUORVANE_TEST_SCRIPT="$WORK/script-nobrowser" timeout 120 "$SCREENS" \
+    >"$WORK/out-nobrowser.txt" 2>&1 || fail "no browser: status $?: $(cat "$WORK/out-nobrowser.txt")"
+  [ -s "$WORK/asked" ] || fail "no browser: the launcher was never asked"
+  cp "$(pic 18-before-more-games)" "$(pic 19-no-browser)" "$OUT/screens/"
+  local before after
+  before=$(brightness 18-before-more-games 0 0.4 0.3 0.5)
+  after=$(brightness 19-no-browser 0 0.4 0.3 0.5)
+  [ "$((after - before))" -le 5 ] || fail "no browser: the opening picture stays ($before, $after)"
+}
+
 run_width 480 normal
 run_width 400 small
+no_browser
 echo "saved $OUT/screens/"

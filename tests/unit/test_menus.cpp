@@ -23,11 +23,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The game, with the pages it would have shown in the browser instead of a browser.
+// The game, with the pages it would have shown in the browser instead of a browser, and a
+// browser that opens them (or, with browserMissing, none).
 class MenuGame : public RecordingGame {
 public:
-    void OpenPage(const std::string& address) override { pages.push_back(address); }
+    bool OpenPage(const std::string& address) override {
+        pages.push_back(address);
+        return !browserMissing;
+    }
     std::vector<std::string> pages;
+    bool browserMissing = false;
 };
 
 std::string ReadFile(const std::string& path) {
@@ -686,6 +691,23 @@ TEST_F(MenuTest, ALinkedPageOpensTheReadmeBehindTheOpeningPicture) {
     StartQuiet();
     game->SetPaused(true);
     EXPECT_TRUE(game->menuSprite.finished);
+}
+
+TEST_F(MenuTest, AFailedLaunchEndsTheOpeningPictureAtOnce) {
+    const std::string readme = AppFile("README.md");
+    WriteFile(readme, "# the game\n");
+    OnScreen(kScreenMainMenu);
+    menus->browserMissing = true;
+    Press(0.2f, 0.9f);  // more games
+    ASSERT_EQ(menus->pages.size(), 1u) << "the page was asked for";
+    EXPECT_TRUE(game->menuSprite.finished) << "no page is coming: nothing waits for it";
+    DrawRecorded();
+    Drawn d;
+    EXPECT_FALSE(FindDrawn("LoadingOverlay.png", 0, d));
+    // With a browser the picture stands over the menu while the page opens.
+    menus->browserMissing = false;
+    Press(0.2f, 0.9f);
+    EXPECT_FALSE(game->menuSprite.finished);
 }
 
 TEST_F(MenuTest, WithoutAReadmeALinkOpensNothing) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -107,3 +108,58 @@ TEST_F(PathsTest, ReadTextFileGivesEmptyTextForAnythingButAReadableFile) {
 }
 
 }  // namespace
+
+// OpenBrowser on the desktop hands the address to xdg-open, found on the path: here a script
+// of the test's own that notes the address and then acts as a launcher with or without a
+// browser would.
+class BrowserTest : public PathsTest {
+protected:
+    void SetUp() override {
+        PathsTest::SetUp();
+        const char* path = std::getenv("PATH");
+        hadPath_ = path != nullptr;
+        if (path) path_ = path;
+        setenv("PATH", (root + ":/usr/bin:/bin").c_str(), 1);
+    }
+    void TearDown() override {
+        if (hadPath_) setenv("PATH", path_.c_str(), 1);
+        else unsetenv("PATH");
+    }
+    void Launcher(const std::string& thenDo) {
+        const std::string script = Write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$1\" >>'" +
+                                                         root + "/opened'\n" + thenDo + "\n");
+        fs::permissions(script, fs::perms::owner_all);
+    }
+    std::string Opened() {
+        std::ifstream in(root + "/opened");
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+private:
+    bool hadPath_ = false;
+    std::string path_;
+};
+
+TEST_F(BrowserTest, ALaunchThatFailsAtOnceIsReportedAndOneThatRunsOnIsNotWaitedFor) {
+    Launcher("exit 0");
+    EXPECT_TRUE(OpenBrowser("file:///tmp/a b#c"));
+    EXPECT_EQ(Opened(), "file:///tmp/a b#c") << "one argument, as it stood";
+
+    fs::remove(root + "/opened");
+    Launcher("exit 3");  // xdg-open's answer when it finds no browser
+    EXPECT_FALSE(OpenBrowser("file:///tmp/page"));
+    EXPECT_EQ(Opened(), "file:///tmp/page");
+
+    fs::remove(root + "/xdg-open");
+    setenv("PATH", root.c_str(), 1);  // no launcher at all
+    EXPECT_FALSE(OpenBrowser("file:///tmp/page"));
+
+    // A launcher that stays with its browser: the game goes on after a moment's look.
+    setenv("PATH", (root + ":/usr/bin:/bin").c_str(), 1);
+    Launcher("exec sleep 3 </dev/null >/dev/null 2>&1");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(OpenBrowser("file:///tmp/page"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
