@@ -10,6 +10,7 @@
 #include "files/tutorial_stats.h"
 #include "game/game.h"
 #include "shell/application.h"
+#include "waves/wave_manager.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,7 @@ constexpr int32_t kAnchorCentre = 2;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kSpentGrey = 0x777777;
+constexpr uint32_t kSubtleGrey = 0xBBBBBB;  // a line of advice under a title
 
 // The option texts sit left of their boxes, ending a little before the boxes' column.
 constexpr float kBoxColumn = 0.55f;
@@ -413,6 +415,18 @@ void Game::DrawGameOver() {
                       FormatThousands(settings.GetBestScore()).c_str());
         DrawMenuText(line, 0.5f, 0.42f, 0.065f, kWhite, kAnchorCentre);
         if (newHighScore) DrawMenuText("New highscore!", 0.5f, 0.51f, 0.065f, kWhite, kAnchorCentre);
+    } else if (!victory && waveManager) {
+        // A lost campaign says what happened and what Try Again does: the saved progress
+        // brings the bunker back to the start of the wave it fell in.
+        const int wave = waveManager->GetWaveNumber();
+        const int waves = wave - 1 + waveManager->RemainingWaves();
+        char line[64];
+        DrawMenuText("THE BUNKER HAS FALLEN", 0.5f, 0.3f, 0.1f, kWhite, kAnchorCentre);
+        if (waves >= wave) std::snprintf(line, sizeof line, "Wave %d of %d", wave, waves);
+        else std::snprintf(line, sizeof line, "Wave %d", wave);
+        DrawMenuText(line, 0.5f, 0.42f, 0.065f, kWhite, kAnchorCentre);
+        DrawMenuText("Try again from the start of this wave", 0.5f, 0.51f, 0.065f, kSubtleGrey,
+                     kAnchorCentre);
     }
     BeginMenuDraw(renderer);
     screenFlash.Draw(renderer);

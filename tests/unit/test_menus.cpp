@@ -619,21 +619,28 @@ TEST_F(MenuTest, TheGameOverScreenShowsTheScoreTheBestAndANewHighscore) {
         int mode;
         const char* stored;
         float score;
+        bool victory;
         std::vector<int> glyphs;  // per line drawn in the menu font
     } const cases[] = {
         // "SCORE: 1,234", "YOUR BEST: 1,234", "New highscore!"
-        {Game::kModeOnslaught, "1 1 1 1 1000", 1234.9f, {11, 14, 13}},
+        {Game::kModeOnslaught, "1 1 1 1 1000", 1234.9f, false, {11, 14, 13}},
         // "SCORE: 500", "YOUR BEST: 1,000"
-        {Game::kModeOnslaught, "1 1 1 1 1000", 500.0f, {9, 14}},
+        {Game::kModeOnslaught, "1 1 1 1 1000", 500.0f, false, {9, 14}},
         // An equal score is no new best.
-        {Game::kModeOnslaught, "1 1 1 1 1000", 1000.0f, {11, 14}},
-        // The campaign keeps no score and says nothing of one.
-        {Game::kModeCampaign, "1 1 1 1 1000", 0.0f, {}},
+        {Game::kModeOnslaught, "1 1 1 1 1000", 1000.0f, false, {11, 14}},
+        // The campaign keeps no score and says nothing of one. A lost one says what happened
+        // and what Try Again does: "THE BUNKER HAS FALLEN", "Wave 2 of 3", "Try again from the
+        // start of this wave"; a won one has its "Victory!" in the HUD's font above.
+        {Game::kModeCampaign, "1 1 1 1 1000", 0.0f, false, {18, 8, 30}},
+        {Game::kModeCampaign, "1 1 1 1 1000", 0.0f, true, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "mode " << c.mode << ", score " << c.score);
         WriteFile(AppFile("VRData.txt"), c.stored);
         Over(c.mode, c.score);
+        game->victory = c.victory;
+        game->waveManager->waveNames = {"wave_1", "wave_2", "wave_3"};
+        game->waveManager->currentIndex = 1;
         DrawRecorded();
         std::vector<TextLine> lines = MenuTextLines();
         std::vector<int> glyphs;
