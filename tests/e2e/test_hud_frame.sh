@@ -79,7 +79,8 @@ check_width() {
 
   # The second picture: the panel gone, the shield broken and part of the way back.
   expect_colour "$screen: recharge fill" "$(mean_in "$recharge" $((bar + 5)) 273 20 2)" 121,10,10
-  expect_colour "$screen: few rockets" "$(mean_in "$recharge" $((width * 97 / 100 - 8)) 34 16 16)" 148,2,3
+  # The rocket icon's ink stands right of its quad's centre, clear of the digits.
+  expect_colour "$screen: few rockets" "$(mean_in "$recharge" $((width * 97 / 100 - 4)) 36 12 12)" 148,2,3
   expect_lit "$screen: the score" "$(lit_in "$recharge" 5 5 60 28)" 200
   local stray
   stray=$(lit_in "$recharge" $((width - 300)) 12 250 48)

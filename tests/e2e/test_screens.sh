@@ -161,11 +161,11 @@ EOF
     shows $shot close_icon.png $((W - 57)) -7 0 7 64 57
   done
   hides 15-onslaught close_icon.png $((W - 57)) -7 0 7 64 57
-  # The viewer's backdrop is red; the tutorial's is not.
-  [ "$(channel 07-enemy-viewer R 0 0.2 1 0.6)" -gt $(($(channel 07-enemy-viewer G 0 0.2 1 0.6) * 2)) ] ||
-    fail "$W: the enemy viewer's backdrop is not red"
-  [ "$(channel 08-tutorial R 0 0.2 1 0.6)" -lt $(($(channel 08-tutorial G 0 0.2 1 0.6) * 2)) ] ||
-    fail "$W: the tutorial still shows the viewer's backdrop"
+  # The viewer's backdrop glows in the white-hot droid's colour (warm: more red than blue); the
+  # tutorial's does not glow.
+  brighter 07-enemy-viewer 08-tutorial 0 0.2 1 0.6
+  [ "$(channel 07-enemy-viewer R 0 0.2 1 0.6)" -gt "$(channel 07-enemy-viewer B 0 0.2 1 0.6)" ] ||
+    fail "$W: the enemy viewer's backdrop is not the droid's warm white"
   brighter 09-panel 15-onslaught 0.6 0.03 0.88 0.25          # the panel slid in
   for shot in 10-pause-menu 12-pause-menu-again; do
     shows $shot SubMenu_Continue.png "$c" 48

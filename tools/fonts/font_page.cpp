@@ -4,6 +4,7 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_BBOX_H
+#include FT_BITMAP_H
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +54,82 @@ bool InkExtents(FT_Face face, long& top, long& bottom) {
     return any;
 }
 
-// Renders character c with the baseline `baseline` pixels below the record's top.
+const GlyphEdit* FindEdit(const FontPageSettings& settings, int c) {
+    for (const GlyphEdit& e : settings.edits) {
+        if (e.ch == c) return &e;
+    }
+    return nullptr;
+}
+
+// An outline of our own polygons, scaled (and narrowed) as the face's glyphs are.
+struct OwnOutline {
+    FT_Library library = nullptr;
+    FT_Outline outline{};
+    bool made = false;
+    ~OwnOutline() {
+        if (made) FT_Outline_Done(library, &outline);
+    }
+    bool Make(FT_Library lib, const std::vector<GlyphPolygon>& polygons, double scaleX,
+              double scaleY, bool whole) {
+        library = lib;
+        FT_Int points = 0;
+        for (const GlyphPolygon& p : polygons) points += FT_Int(p.size());
+        if (FT_Outline_New(lib, FT_UInt(points), FT_Int(polygons.size()), &outline) != 0) {
+            return false;
+        }
+        made = true;
+        FT_Int n = 0;
+        for (size_t k = 0; k < polygons.size(); ++k) {
+            for (const auto& [x, y] : polygons[k]) {
+                long px = std::lround(x * scaleX * 64), py = std::lround(y * scaleY * 64);
+                // A hinted page keeps its strokes on whole pixels.
+                if (whole) {
+                    px = (px + 32) & ~63L;
+                    py = (py + 32) & ~63L;
+                }
+                outline.points[n] = {px, py};
+                outline.tags[n] = FT_CURVE_TAG_ON;
+                ++n;
+            }
+            outline.contours[k] = short(n - 1);
+        }
+        outline.flags = FT_OUTLINE_EVEN_ODD_FILL;
+        return true;
+    }
+};
+
+// Renders an outline into the glyph's coverage, as FT_Render_Glyph renders a slot's.
+bool RenderOutline(FT_Library library, FT_Outline& outline, int baseline, int shift,
+                   Glyph& glyph) {
+    FT_BBox box;
+    FT_Outline_Get_CBox(&outline, &box);
+    const long left = box.xMin >> 6, bottom = box.yMin >> 6;
+    const long right = (box.xMax + 63) >> 6, top = (box.yMax + 63) >> 6;
+    FT_Bitmap bitmap;
+    FT_Bitmap_Init(&bitmap);
+    bitmap.width = unsigned(std::max(0L, right - left));
+    bitmap.rows = unsigned(std::max(0L, top - bottom));
+    bitmap.pitch = int(bitmap.width);
+    bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
+    bitmap.num_grays = 256;
+    std::vector<unsigned char> buffer(size_t(bitmap.width) * bitmap.rows, 0);
+    bitmap.buffer = buffer.data();
+    FT_Outline_Translate(&outline, -left * 64, -bottom * 64);
+    const bool ok = buffer.empty() || FT_Outline_Get_Bitmap(library, &outline, &bitmap) == 0;
+    FT_Outline_Translate(&outline, left * 64, bottom * 64);
+    if (!ok) return false;
+    glyph.width = int(bitmap.width);
+    glyph.rows = int(bitmap.rows);
+    glyph.left = int(left) + shift;
+    glyph.top = baseline - int(top);
+    glyph.coverage = std::move(buffer);
+    return true;
+}
+
+// Renders character c with the baseline `baseline` pixels below the record's top; scale is
+// pixels per face unit.
 bool RenderGlyph(FT_Face face, int c, const FontPageSettings& settings, int baseline,
-                 double blankAdvance, Glyph& glyph, bool& widened) {
+                 double scale, double blankAdvance, Glyph& glyph, bool& widened) {
     widened = false;
     glyph = Glyph{};
     glyph.advance = blankAdvance;
@@ -69,8 +143,41 @@ bool RenderGlyph(FT_Face face, int c, const FontPageSettings& settings, int base
                                        : slot->linearHoriAdvance / 65536.0 * settings.widthScale;
     glyph.advance = advance;
     if (slot->format != FT_GLYPH_FORMAT_OUTLINE || slot->outline.n_points == 0) return true;
+
+    const GlyphEdit* edit = FindEdit(settings, c);
+    OwnOutline own;
+    FT_Outline* outline = &slot->outline;
+    if (edit && !edit->outline.empty()) {
+        if (!own.Make(slot->library, edit->outline, scale * settings.widthScale, scale,
+                      settings.hinted)) {
+            return false;
+        }
+        outline = &own.outline;
+    } else if (edit) {
+        long dx = std::lround(edit->dx * scale * settings.widthScale * 64);
+        long dy = std::lround(edit->dy * scale * 64);
+        if (settings.hinted) {
+            dx = (dx + 32) & ~63L;
+            dy = (dy + 32) & ~63L;
+        }
+        FT_Outline_Translate(outline, dx, dy);
+    }
     FT_BBox box;
-    FT_Outline_Get_BBox(&slot->outline, &box);
+    FT_Outline_Get_BBox(outline, &box);
+    // A glyph taller than the chosen band is squeezed into it.
+    if (settings.lineTop > settings.lineBottom) {
+        const double bandTop = settings.lineTop * scale * 64,
+                     bandBottom = settings.lineBottom * scale * 64;
+        const double hi = std::max(double(box.yMax), bandTop),
+                     lo = std::min(double(box.yMin), bandBottom);
+        if (hi > bandTop + 1 || lo < bandBottom - 1) {
+            const double k = (bandTop - bandBottom) / (hi - lo);
+            FT_Matrix squeeze = {0x10000, 0, 0, FT_Fixed(std::lround(k * 65536))};
+            FT_Outline_Transform(outline, &squeeze);
+            FT_Outline_Translate(outline, 0, std::lround(bandBottom - lo * k));
+            FT_Outline_Get_BBox(outline, &box);
+        }
+    }
     // Ink left of the origin or right of the advance (a hooked J, a wide brace) would be cut
     // off by the record's edges; the record grows to hold it instead, in whole pixels on the
     // left so the hinted outline stays on the pixel grid.
@@ -78,6 +185,9 @@ bool RenderGlyph(FT_Face face, int c, const FontPageSettings& settings, int base
     const double inkRight = box.xMax / 64.0;
     if (shift > 0 || inkRight > advance + 1e-6) widened = true;
     glyph.advance = shift + std::max(advance, inkRight);
+    if (outline != &slot->outline || settings.lineTop > settings.lineBottom) {
+        return RenderOutline(slot->library, *outline, baseline, shift, glyph);
+    }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return false;
     const FT_Bitmap& bitmap = slot->bitmap;
     glyph.width = static_cast<int>(bitmap.width);
@@ -141,6 +251,10 @@ bool BuildFontPage(const FontPageSettings& settings, FontPage& page, std::string
         error = settings.facePath + " has no scalable outlines for the printable characters";
         return false;
     }
+    if (settings.lineTop > settings.lineBottom) {
+        inkTop = std::lround(settings.lineTop);
+        inkBottom = std::lround(settings.lineBottom);
+    }
     const double inkHeight = static_cast<double>(inkTop - inkBottom);
     const double lineTop = inkTop + settings.leading * inkHeight;
     const double lineUnits = inkHeight * (1.0 + 2.0 * settings.leading);
@@ -164,14 +278,14 @@ bool BuildFontPage(const FontPageSettings& settings, FontPage& page, std::string
         const int baseline = static_cast<int>(std::lround(lineTop * scale));
         Glyph space;
         bool unused = false;
-        RenderGlyph(face, kFirstChar, settings, baseline, emPixels * settings.widthScale * 0.25,
-                    space, unused);
+        RenderGlyph(face, kFirstChar, settings, baseline, scale,
+                    emPixels * settings.widthScale * 0.25, space, unused);
         page.missing.clear();
         page.widened.clear();
         for (int i = 0; i < kGlyphCount; ++i) {
             const int c = kFirstChar + i;
             bool widened = false;
-            if (!RenderGlyph(face, c, settings, baseline, space.advance, glyphs[i], widened) &&
+            if (!RenderGlyph(face, c, settings, baseline, scale, space.advance, glyphs[i], widened) &&
                 c != kFirstChar + kGlyphCount - 1) {
                 page.missing += static_cast<char>(c);
             }

@@ -5,9 +5,23 @@
 // which keeps mipmap levels up to log2(P) from mixing neighbouring glyphs.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "fnt_file.h"
 #include "png_file.h"
+
+// A closed polygon in the face's own units (y up from the baseline).
+using GlyphPolygon = std::vector<std::pair<double, double>>;
+
+// Our own change to one character of a face, where its design fails at the sizes the game
+// draws it: its outline moved (a mark set on the baseline), or replaced by polygons of ours
+// (filled even-odd), keeping the face's advance.
+struct GlyphEdit {
+    char ch = 0;
+    double dx = 0, dy = 0;              // face units
+    std::vector<GlyphPolygon> outline;  // empty: the face's own, moved by dx, dy
+};
 
 struct FontPageSettings {
     std::string facePath;
@@ -18,6 +32,12 @@ struct FontPageSettings {
                               // fraction of the ink's height: the gap between wrapped lines
     bool hinted = false;      // light hinting, for a page drawn at about its own size
     double widthScale = 1.0;  // horizontal scale of the outlines, below 1 to narrow a face
+    // The band of ink the line box holds, in face units (y up from the baseline); both 0: from
+    // the highest to the lowest ink of the printable characters. A glyph reaching outside a
+    // band set here is squeezed into it (tall brackets), so that the band can be chosen for
+    // the letters and figures the game shows, which then draw larger in the same line.
+    double lineTop = 0, lineBottom = 0;
+    std::vector<GlyphEdit> edits;
 };
 
 struct FontPage {

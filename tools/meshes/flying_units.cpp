@@ -69,8 +69,10 @@ MeshDesign BuildKestrel() {
     return mesh;
 }
 
+// Yellow-green at full strength: small and far out, a deep yellow faded into the horizon's
+// brown before the dart came in range; a hue further from it, and as bright, stays apart.
 MeshDesign BuildThermalDart() {
-    const uint32_t yellow = 0xffe23a;
+    const uint32_t yellow = 0xe8ff48;
     MeshDesign mesh;
     mesh.name = "thermaldart";
 
@@ -92,7 +94,7 @@ MeshDesign BuildThermalDart() {
                       false);
     }
     // The hot exhaust.
-    body.Style(0xfff2c2, 0.6);
+    body.Style(0xffffff);
     Loft(body, {Circle({0, 0, -5.2}, u, v, 0.6, 6, 90), {{0, 0, -7.2}}});
 
     mesh.Place("body", {0, 0, 0});

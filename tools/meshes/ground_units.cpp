@@ -173,8 +173,10 @@ MeshDesign BuildStealthTank() {
     return mesh;
 }
 
+// White-hot: a red droid was lost on the red-brown rings and horizon (the same hue), and the
+// smallest ground unit needs every bit of brightness the fog leaves it far out.
 MeshDesign BuildThermalDroid() {
-    const uint32_t red = 0xff3b2f;
+    const uint32_t hot = 0xfff0d2;
     MeshDesign mesh;
     mesh.name = "thermaldroid";
 
@@ -182,15 +184,16 @@ MeshDesign BuildThermalDroid() {
     PartBuilder& body = mesh.AddPart("body");
     const Vec centre{0, 2.9, 0};
     const double r = 2.7;
-    body.Style(red);
+    body.Style(hot);
     body.Polyline(Circle(centre, {1, 0, 0}, {0, 0, 1}, r, 10, 0), true);
     body.Polyline(Circle(centre, {0, 1, 0}, {0, 0, 1}, r, 10, 0), true);
     body.Polyline(Circle(centre, {1, 0, 0}, {0, 1, 0}, r, 10, 0), true);
     for (int side : {-1, 1}) body.Line({side * r, 2.9, 0}, {side * 4.4, 2.9, 0});
-    body.Style(red, 0.85);
+    // The wheels a list of their own: with the shell it makes the white the droid's colour.
+    body.Style(hot, 0.95);
     for (int side : {-1, 1}) Wheel(body, {side * 4.4, 2.9, 0}, 2.9, 10, 5);
     body.Line({0, 2.9 + r, -0.4}, {0, 7.3, -1.8});
-    body.Style(0xffd27a, 0.9);
+    body.Style(0xffb040);
     body.Polyline({{-0.8, 3.3, 2.55}, {0.8, 3.3, 2.55}, {0, 2.3, 2.6}}, true);
     body.Polyline(Circle({0, 7.3, -1.8}, {1, 0, 0}, {0, 0, 1}, 0.35, 4, 0), true);
 

@@ -23,9 +23,15 @@ void GlowIcon(Canvas& c, const PathFn& path, double width, Rgb core, Rgb glow, d
 }
 
 // Counter icons: 32 x 32 quads at 1:1, white so that the HUD can tint them (a low rocket
-// count turns its icon red).
+// count turns its icon red). The quad's centre stands at 0.97 of the width, its counter's
+// digits end at 0.95 less 2.5 pixels: the icon's ink keeps to columns 11 to 27 (the quad
+// begins 8 pixels left of the digits' end on the small screen and runs 4 pixels past its
+// right edge) and to rows 6 to 26 (rows are 26 pixels apart), drawn right of the quad's
+// middle, so that digits and icons never touch on either screen width.
+constexpr double kHudIconX = 19.5, kHudIconY = 16.0, kHudIconSize = 17.0;
+
 void HudIcon(Canvas& c, const PathFn& path) {
-    GlowIcon(c, path, 1.6, palette::kWhite, palette::kWhite, 1.6);
+    GlowIcon(c, path, 1.35, palette::kWhite, palette::kWhite, 1.0);
 }
 
 // The bar labels sit left of the bars (a 128 x 16 quad ending 2 pixels before the bar) and
@@ -84,8 +90,11 @@ void CornerButton(Canvas& c) {
 // rightmost 323 pixels hold the buttons; it is hidden 356 pixels further right, so columns
 // left of 156 must stay empty. Dividers stand where the press regions of neighbouring
 // buttons meet (both layouts, three and four buttons, put their borders within 3 pixels of
-// these columns).
-constexpr double kPanelLeft = 156, kPanelBottom = 114, kChamfer = 36;
+// these columns). It is opaque within its rim, so that the counters it slides over do not
+// show through (the HUD draws it at 0.95 of full opacity at most), and its bottom rim runs
+// between the third and fourth counters (82 pixels down the screen), so that it never cuts
+// through one.
+constexpr double kPanelLeft = 156, kPanelBottom = 110, kChamfer = 34;
 constexpr double kDividers[] = {292.5, 363, 436};
 
 void PanelOutline(cairo_t* cr) {
@@ -101,11 +110,23 @@ void PanelBackground(Canvas& c) {
     cairo_line_to(cr, 520, -8);
     cairo_close_path(cr);
     cairo_pattern_t* fill = cairo_pattern_create_linear(0, 28, 0, kPanelBottom);
-    cairo_pattern_add_color_stop_rgba(fill, 0, 0.03, 0.07, 0.11, 0.80);
-    cairo_pattern_add_color_stop_rgba(fill, 1, 0.02, 0.05, 0.08, 0.92);
+    cairo_pattern_add_color_stop_rgba(fill, 0, 0.035, 0.08, 0.12, 1.0);
+    cairo_pattern_add_color_stop_rgba(fill, 1, 0.02, 0.05, 0.08, 1.0);
     cairo_set_source(cr, fill);
-    cairo_fill(cr);
+    cairo_fill_preserve(cr);
     cairo_pattern_destroy(fill);
+    // A faint hatching over the fill: the panel reads as a solid plate, and what little of the
+    // counters beneath the HUD's 95 % opacity lets through is lost in it.
+    cairo_save(cr);
+    cairo_clip(cr);
+    for (double x = -128; x < 520; x += 4) {
+        cairo_move_to(cr, x, 128);
+        cairo_line_to(cr, x + 128, 0);
+    }
+    SetColour(cr, palette::kCyan, 0.07);
+    cairo_set_line_width(cr, 1.2);
+    cairo_stroke(cr);
+    cairo_restore(cr);
 
     c.BeginGlow();
     PanelOutline(cr);
@@ -165,16 +186,24 @@ void AddHudPictures(std::vector<Picture>& out) {
                        HudIcon(c, [](cairo_t* cr) { PauseBarsPath(cr, 16, 16, 24); });
                    }});
     out.push_back({"hudicon_resources.png", 32, 32, true, [](Canvas& c) {
-                       HudIcon(c, [](cairo_t* cr) { CrystalPath(cr, 16, 16, 24); });
+                       HudIcon(c, [](cairo_t* cr) {
+                           CrystalPath(cr, kHudIconX, kHudIconY, kHudIconSize);
+                       });
                    }});
     out.push_back({"hudicon_rockets.png", 32, 32, true, [](Canvas& c) {
-                       HudIcon(c, [](cairo_t* cr) { RocketPath(cr, 16, 16, 25); });
+                       HudIcon(c, [](cairo_t* cr) {
+                           RocketPath(cr, kHudIconX, kHudIconY, kHudIconSize + 1);
+                       });
                    }});
     out.push_back({"hudicon_emps.png", 32, 32, true, [](Canvas& c) {
-                       HudIcon(c, [](cairo_t* cr) { EmpPath(cr, 16, 16, 27); });
+                       HudIcon(c, [](cairo_t* cr) {
+                           EmpPath(cr, kHudIconX, kHudIconY, kHudIconSize - 2);
+                       });
                    }});
     out.push_back({"hudicon_nukes.png", 32, 32, true, [](Canvas& c) {
-                       HudIcon(c, [](cairo_t* cr) { TrefoilPath(cr, 16, 16, 12, 4.5, 2.6); });
+                       HudIcon(c, [](cairo_t* cr) {
+                           TrefoilPath(cr, kHudIconX, kHudIconY, 7.0, 2.7, 1.6);
+                       });
                    }});
     out.push_back({"label_shield.png", 128, 16, false, [](Canvas& c) { BarLabel(c, "SHIELD"); }});
     out.push_back({"label_bunker.png", 128, 16, false, [](Canvas& c) { BarLabel(c, "BUNKER"); }});

@@ -120,22 +120,24 @@ Picture MakeButton(const char* name, int w, int h, ButtonLook look) {
     return {name, w, h, false, [look](Canvas& c) { Button(c, look); }};
 }
 
+// Kept narrow: the about screen's title, centred on the small screen, begins 62 pixels right
+// of the button's left edge.
 void BackButton(Canvas& c) {
     cairo_t* cr = c.cr();
-    ChamferRect(cr, 2.5, 4.5, 59, 31, 7);
+    ChamferRect(cr, 2.5, 4.5, 46, 31, 6);
     SetColour(cr, palette::kPanel, 0.82);
     cairo_fill(cr);
     c.BeginGlow();
-    ChamferRect(cr, 2.5, 4.5, 59, 31, 7);
+    ChamferRect(cr, 2.5, 4.5, 46, 31, 6);
     GlowStroke(cr, 1.2, palette::kInk, palette::kCyan);
     cairo_new_path(cr);
-    ArrowLeftPath(cr, 15, 20, 18);
+    ArrowLeftPath(cr, 11.5, 20, 14);
     GlowStroke(cr, 1.6, palette::kInk, palette::kCyan);
     cairo_new_path(cr);
     LetterStyle s;
-    s.capHeight = 9;
-    s.tracking = 1.6;
-    TextPath(cr, "BACK", 24, 24.5, s);
+    s.capHeight = 8;
+    s.tracking = 1.3;
+    TextPath(cr, "BACK", 19, 24, s);
     GlowStroke(cr, 1.2, palette::kInk, palette::kCyan);
     cairo_new_path(cr);
     c.EndGlow(2, 0.8);
@@ -212,7 +214,7 @@ void AddMenuPictures(std::vector<Picture>& out) {
         out.push_back(MakeButton("twitter_button.png", 40, 80, share));
     }
     // Back: drawn from (0.02, 0.01); pressed up to its size plus (0.03, 0.02).
-    out.push_back({"back_button.png", 64, 40, false, BackButton});
+    out.push_back({"back_button.png", 52, 40, false, BackButton});
     // Mode choice and continue-or-new: centred, half the width by 0.14 of the height.
     out.push_back(MakeButton("menu_campaign.png", 200, 44, Look("CAMPAIGN")));
     out.push_back(MakeButton("menu_onslaught.png", 200, 44, Look("ONSLAUGHT")));

@@ -88,11 +88,13 @@ void Shine(Canvas& c, double rim) {
     });
 }
 
+// A blip is drawn as small as 5 x 5 pixels (in grey before the colour upgrade): a solid disc
+// with a short soft edge, so that even then it shows a core of some 13 pixels at its full
+// colour, not a faint glow.
 void Blip(Canvas& c) {
     c.PaintField([](double x, double y, Rgb&, double& a) {
         const double r = std::hypot(x - 8, y - 8) / 8;
-        a = (0.9 * std::exp(-std::pow(r / 0.38, 2)) + 0.3 * std::exp(-std::pow(r / 0.7, 2))) *
-            std::clamp((1 - r) * 4, 0.0, 1.0);
+        a = std::clamp((1.0 - r) / 0.18, 0.0, 1.0);
     });
 }
 

@@ -64,12 +64,16 @@ void UpgradePanelHighlight(Canvas& c) {
 
 // The game stretches this picture over the 200 x 80 buy area; it is drawn in that area's
 // proportions (design units of the 200 x 80 area, scaled to the 256 x 128 picture).
+// The buy button's press area is 200 x 80 below a card's third line of description; the
+// visible button keeps to its lower part (rows 27 to 71 of the 80), clear of that line and of
+// the card's bottom rim.
 void UpgradeBuy(Canvas& c) {
+    constexpr double kTop = 27, kHeight = 44;
     cairo_t* cr = c.cr();
     cairo_save(cr);
     cairo_scale(cr, 256.0 / 200.0, 128.0 / 80.0);
-    ChamferRect(cr, 10, 12, 180, 56, 12);
-    cairo_pattern_t* fill = cairo_pattern_create_linear(0, 12, 0, 68);
+    ChamferRect(cr, 14, kTop, 172, kHeight, 10);
+    cairo_pattern_t* fill = cairo_pattern_create_linear(0, kTop, 0, kTop + kHeight);
     cairo_pattern_add_color_stop_rgba(fill, 0, 0.10, 0.36, 0.52, 0.92);
     cairo_pattern_add_color_stop_rgba(fill, 1, 0.03, 0.13, 0.21, 0.92);
     cairo_set_source(cr, fill);
@@ -79,18 +83,18 @@ void UpgradeBuy(Canvas& c) {
     c.BeginGlow();
     cairo_save(cr);
     cairo_scale(cr, 256.0 / 200.0, 128.0 / 80.0);
-    ChamferRect(cr, 10, 12, 180, 56, 12);
+    ChamferRect(cr, 14, kTop, 172, kHeight, 10);
     GlowStroke(cr, 1.6, palette::kInk, palette::kCyan);
     cairo_new_path(cr);
-    CrystalPath(cr, 62, 40, 22);
+    CrystalPath(cr, 64, kTop + kHeight / 2, 19);
     LetterStyle s;
-    s.capHeight = 20;
+    s.capHeight = 17;
     s.tracking = 2.2;
-    TextPath(cr, "BUY", 80, 50, s);
+    TextPath(cr, "BUY", 80, kTop + (kHeight + s.capHeight) / 2, s);
     GlowStroke(cr, 2.2, palette::kInk, palette::kCyan);
     cairo_new_path(cr);
     cairo_restore(cr);
-    c.EndGlow(3, 0.9);
+    c.EndGlow(2, 0.9);
 }
 
 using IconFn = std::function<void(cairo_t*, double cx, double cy)>;
