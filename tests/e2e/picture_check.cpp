@@ -258,7 +258,7 @@ void CheckPanel(const std::vector<Shot>& shots) {
         }
     }
     // The inner area: right of the panel's slanted left end, above its bottom rim.
-    const int x0 = std::max(0, Round(panelX + 156 + 40)), x1 = wide->w - 2;
+    const int x0 = std::max(0, Round(panelX + 189 + 40)), x1 = wide->w - 2;
     const int y0 = 2, y1 = Round(panelTop + panelHeight - 14 - 8);
     double leak = 0, worst = 0;
     int n = 0;

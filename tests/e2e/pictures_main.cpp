@@ -106,6 +106,7 @@ public:
         for (const char* c : kClasses) AddViewerScene(c);
         for (int mode = 0; mode < 2; ++mode) AddCardScenes(mode);
         AddGlyphScenes();
+        AddEndScenes();
         AddAboutScene();
         int frame = kFirstSceneFrame;
         for (Scene& s : scenes_) {
@@ -477,6 +478,55 @@ private:
             }
         };
         scenes_.push_back(s);
+    }
+
+    // The campaign won with the bunker in good shape (both of its feats announced over the
+    // victory screen), the campaign lost, and play with the panel open: pictures to look at.
+    void AddEndScenes() {
+        Scene won;
+        won.name = "victory";
+        won.settle = 100;
+        won.setup = [this] {
+            Quiet(kModeCampaign);
+            base->SetIntegrityFraction(0.8f);
+            OnGameEvent("game_complete");
+            Victory();
+        };
+        scenes_.push_back(won);
+
+        Scene lost;
+        lost.name = "defeat";
+        lost.settle = 280;
+        lost.setup = [this] {
+            Quiet(kModeCampaign);
+            // Fallen in the fourth of fourteen waves; no wave of the list runs meanwhile.
+            waveManager->waveNames.assign(14, "no_such_wave");
+            waveManager->currentIndex = 3;
+            base->integrity = 0;
+            StartDeathSequence();
+        };
+        scenes_.push_back(lost);
+
+        Scene panel;
+        panel.name = "panel-play";
+        panel.settle = 50;
+        panel.setup = [this] {
+            Quiet(kModeOnslaught);
+            SetCounters(1280, 4, 2, 1);
+            score = 23450;
+            difficulty = 0;
+            Pin("Tank", {-90, 0, 420});
+            Pin("HeavyTank", {120, 0, 700});
+            Enemy* k = Pin("Kestrel", {40, 0, 520});
+            if (k) pinned_.back().at.y = k->position.y = k->GetCruiseHeight();
+            Pin("ThermalDroid", {-20, 0, 260});
+            OpenPanel();
+        };
+        panel.eachFrame = [this] {
+            HoldPinned();
+            panelAutoHide = 2.0f;
+        };
+        scenes_.push_back(panel);
     }
 
     void AddAboutScene() {

@@ -93,8 +93,10 @@ void CornerButton(Canvas& c) {
 // these columns). It is opaque within its rim, so that the counters it slides over do not
 // show through (the HUD draws it at 0.95 of full opacity at most), and its bottom rim runs
 // between the third and fourth counters (82 pixels down the screen), so that it never cuts
-// through one.
-constexpr double kPanelLeft = 156, kPanelBottom = 110, kChamfer = 34;
+// through one. Its left end is where its press region begins (the panel's margin of 33
+// pixels is left bare): onslaught's four buttons on the small screen then end 77 pixels from
+// the left, clear of a score of five figures.
+constexpr double kPanelLeft = 189, kPanelBottom = 110, kChamfer = 34;
 constexpr double kDividers[] = {292.5, 363, 436};
 
 void PanelOutline(cairo_t* cr) {
