@@ -41,6 +41,8 @@ constexpr int kMinButtonGap = 3;           // between a description's ink and th
 constexpr int kMaxDescriptionLines = 3;
 constexpr int kMinTitleGap = 6;            // between the back button and the about title
 constexpr float kMinGlyphDistance = 0.25f; // between any two marks of one font and size
+constexpr int kMaxFlashesASecond = 3;      // full-screen flashes in any 60 frames
+constexpr float kFlashRise = 0.02f;        // a frame this much brighter than the one before
 
 struct Image {
     int w = 0, h = 0;
@@ -542,6 +544,32 @@ void CheckGlyphs(const Shot& shot) {
     }
 }
 
+// Sustained fire: the flashes are the frames that brighten the whole screen at once.
+void CheckFlashes(const Shot& shot) {
+    std::vector<float> mean;
+    for (const Fact& f : shot.facts) {
+        if (f.kind == "brightness") mean.push_back(f.F("mean"));
+    }
+    std::vector<int> onsets;
+    float low = 1, high = 0;
+    for (size_t i = 1; i < mean.size(); ++i) {
+        if (mean[i] - mean[i - 1] > kFlashRise) onsets.push_back(int(i));
+        low = std::min(low, mean[i]);
+        high = std::max(high, mean[i]);
+    }
+    int most = 0;
+    for (size_t i = 0; i < onsets.size(); ++i) {
+        int n = 0;
+        for (size_t k = i; k < onsets.size() && onsets[k] - onsets[i] < 60; ++k) ++n;
+        most = std::max(most, n);
+    }
+    const float seconds = float(mean.size()) / 60.0f;
+    Report(!mean.empty() && most <= kMaxFlashesASecond && !onsets.empty(),
+           "%s: 20 hits a second for %.0f s: %zu flashes, at most %d in any second (at most %d), "
+           "mean brightness %.2f to %.2f",
+           shot.name.c_str(), seconds, onsets.size(), most, kMaxFlashesASecond, low, high);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -591,6 +619,7 @@ int main(int argc, char** argv) {
         else if (n.rfind("card-", 0) == 0 && n.find("-poor") != std::string::npos) CheckCard(s, buy);
         else if (n == "glyphs") CheckGlyphs(s);
         else if (n == "about") CheckAbout(s);
+        else if (n == "flash-fire") CheckFlashes(s);
     }
     CheckPanel(shots);
     std::printf("%d checks failed\n", g_failures);

@@ -17,6 +17,7 @@
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "game/game.h"
+#include "platform/gles.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
 #include "shell/paths.h"
@@ -107,6 +108,7 @@ public:
         for (int mode = 0; mode < 2; ++mode) AddCardScenes(mode);
         AddGlyphScenes();
         AddEndScenes();
+        AddFlashScene();
         AddAboutScene();
         int frame = kFirstSceneFrame;
         for (Scene& s : scenes_) {
@@ -529,6 +531,44 @@ private:
         scenes_.push_back(panel);
     }
 
+    // Sustained fire on the bunker: twenty hits a second for four seconds, the shield breaking
+    // part-way. Every frame's mean brightness, read back from what was drawn, goes into the
+    // report; the checker counts the full-screen flashes in it.
+    void AddFlashScene() {
+        Scene s;
+        s.name = "flash-fire";
+        s.settle = 240;
+        s.setup = [this] {
+            Quiet(kModeOnslaught);
+            flashFrames_ = 0;
+            brightness_.clear();
+        };
+        s.eachFrame = [this] {
+            if (flashFrames_++ % 3 == 0 && base) base->TakeDamage(1.5f);
+        };
+        s.drawOver = [this](Renderer&) { brightness_.push_back(MeanBrightness()); };
+        s.report = [this] {
+            for (size_t i = 0; i < brightness_.size(); ++i) {
+                Fact("brightness frame=%zu mean=%.4f", i, brightness_[i]);
+            }
+        };
+        scenes_.push_back(s);
+    }
+    // The mean brightness (luma, 0..1) of the frame drawn so far, every fourth pixel.
+    float MeanBrightness() {
+        const int w = screenWidth, h = screenHeight;
+        pixels_.resize(size_t(w) * size_t(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+        double sum = 0;
+        size_t n = 0;
+        for (size_t i = 0; i + 3 < pixels_.size(); i += 16) {
+            sum += 0.299 * pixels_[i] + 0.587 * pixels_[i + 1] + 0.114 * pixels_[i + 2];
+            ++n;
+        }
+        return n ? float(sum / double(n) / 255.0) : 0;
+    }
+
     void AddAboutScene() {
         Scene s;
         s.name = "about";
@@ -575,6 +615,9 @@ private:
     uint32_t threat_ = 0;
     std::vector<GlyphCell> glyphCells_;
     int glyphsReported_ = 0;
+    int flashFrames_ = 0;
+    std::vector<float> brightness_;
+    std::vector<uint8_t> pixels_;
 };
 
 bool g_scheduleOnly = false;

@@ -285,13 +285,14 @@ upgrades() {
     brighter "$1" 07-continue-or-new 150 240 330 300
 }
 await 08-upgrade-screen 20 "the upgrade screen did not open before the wave" upgrades 08-upgrade-screen
-# Closed, it lets the saved wave begin: the second, whose new enemy glows red where the first
-# wave's tank glowed green.
+# Closed, it lets the saved wave begin: the second, whose new enemy (the thermal droid) glows
+# white-hot, warm rather than the green of the first wave's tank.
 sleep 0.6
 tap 455 25
 await 09-wave 10 "the upgrade screen did not close" no_overlay 09-wave
 await 10-enemy-viewer 30 "no enemy was introduced after the upgrade screen" overlay 10-enemy-viewer
-[ "$(channel 10-enemy-viewer R 0 64 480 192)" -gt $(($(channel 10-enemy-viewer G 0 64 480 192) * 2)) ] ||
+[ "$(channel 10-enemy-viewer R 0 64 480 192)" -ge "$(channel 10-enemy-viewer G 0 64 480 192)" ] &&
+  [ "$(channel 10-enemy-viewer R 0 64 480 192)" -gt "$(channel 10-enemy-viewer B 0 64 480 192)" ] ||
   fail "continued: the enemy introduced is not the second wave's"
 wmctrl -i -c "$A_WIN"
 wait_exit "$A_PID" 10
