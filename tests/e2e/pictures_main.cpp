@@ -20,7 +20,6 @@
 #include "platform/gles.h"
 #include "shell/application.h"
 #include "shell/main_loop.h"
-#include "shell/paths.h"
 #include "waves/wave.h"
 #include "waves/wave_events.h"
 #include "waves/wave_manager.h"
@@ -37,8 +36,6 @@
 namespace {
 
 constexpr int kFirstSceneFrame = 330;  // the menus come at frame 302
-const char* const kClasses[] = {"Tank",    "HeavyTank",   "Nightjar", "ThermalDroid",
-                                "Kestrel", "ThermalDart", "Cormorant"};
 // How far out the threats stand: the rings at 1,200 and 1,800 on the large screen, the last
 // ring of the small one at 1,500. Fog takes every colour to black at the spawn distance, 2,000
 // (from 400): it leaves half a colour at 1,200, a quarter at 1,600, an eighth at 1,800. The
@@ -104,7 +101,7 @@ public:
         AddRadarScenes();
         AddThreatScenes();
         for (int i = 0; i < tipCount; ++i) AddTipScene(i);
-        for (const char* c : kClasses) AddViewerScene(c);
+        for (const char* c : kEnemyClassNames) AddViewerScene(c);
         for (int mode = 0; mode < 2; ++mode) AddCardScenes(mode);
         AddGlyphScenes();
         AddEndScenes();
@@ -286,7 +283,7 @@ private:
             };
             scenes_.push_back(bg);
         }
-        for (const char* c : kClasses) {
+        for (const char* c : kEnemyClassNames) {
             for (const ThreatPlace& place : kThreatPlaces) {
                 Scene s;
                 const int d = place.distance;
