@@ -547,8 +547,10 @@ void CheckGlyphs(const Shot& shot) {
 // Sustained fire: the flashes are the frames that brighten the whole screen at once.
 void CheckFlashes(const Shot& shot) {
     std::vector<float> mean;
+    int hits = 0;
     for (const Fact& f : shot.facts) {
         if (f.kind == "brightness") mean.push_back(f.F("mean"));
+        if (f.kind == "fire") hits = int(f.F("hitsPerSecond"));
     }
     std::vector<int> onsets;
     float low = 1, high = 0;
@@ -565,9 +567,9 @@ void CheckFlashes(const Shot& shot) {
     }
     const float seconds = float(mean.size()) / 60.0f;
     Report(!mean.empty() && most <= kMaxFlashesASecond && !onsets.empty(),
-           "%s: 20 hits a second for %.0f s: %zu flashes, at most %d in any second (at most %d), "
+           "%s: %d hits a second for %.0f s: %zu flashes, at most %d in any second (at most %d), "
            "mean brightness %.2f to %.2f",
-           shot.name.c_str(), seconds, onsets.size(), most, kMaxFlashesASecond, low, high);
+           shot.name.c_str(), hits, seconds, onsets.size(), most, kMaxFlashesASecond, low, high);
 }
 
 }  // namespace

@@ -528,9 +528,11 @@ private:
         scenes_.push_back(panel);
     }
 
-    // Sustained fire on the bunker: twenty hits a second for four seconds, the shield breaking
-    // part-way. Every frame's mean brightness, read back from what was drawn, goes into the
-    // report; the checker counts the full-screen flashes in it.
+    // Sustained fire on the bunker: six heavy hits a second for four seconds on a shield kept
+    // full, so that every hit asks for the shield's full flash. Every frame's mean brightness, read back from what
+    // was drawn, goes into the report; the checker counts the full-screen flashes in it.
+    static constexpr int kHitEveryFrames = 10;
+    static constexpr float kHitDamage = 15.0f;
     void AddFlashScene() {
         Scene s;
         s.name = "flash-fire";
@@ -541,10 +543,13 @@ private:
             brightness_.clear();
         };
         s.eachFrame = [this] {
-            if (flashFrames_++ % 3 == 0 && base) base->TakeDamage(1.5f);
+            if (flashFrames_++ % kHitEveryFrames != 0 || !base) return;
+            base->shield = base->maxShield;
+            base->TakeDamage(kHitDamage);
         };
         s.drawOver = [this](Renderer&) { brightness_.push_back(MeanBrightness()); };
         s.report = [this] {
+            Fact("fire hitsPerSecond=%d damage=%.0f", 60 / kHitEveryFrames, kHitDamage);
             for (size_t i = 0; i < brightness_.size(); ++i) {
                 Fact("brightness frame=%zu mean=%.4f", i, brightness_[i]);
             }

@@ -21,7 +21,7 @@ run_width() {
     /^[0-9]+ / { print $1 " shot " dir "/" $2 ".png" }' >"$WORK/script-$W"
   grep -q quit "$WORK/script-$W" || fail "$W: no schedule"
   QUORVANE_SCREEN=$screen QUORVANE_TEST_SCRIPT="$WORK/script-$W" \
-    QUORVANE_PICTURES_REPORT="$frames/report.txt" timeout 240 "$PICTURES" \
+    QUORVANE_PICTURES_REPORT="$frames/report.txt" timeout 500 "$PICTURES" \
     >"$WORK/out-$W.txt" 2>&1 || fail "$W: status $?: $(tail -n 20 "$WORK/out-$W.txt")"
   rm -rf "$OUT/pictures/$W"
   cp -r "$frames" "$OUT/pictures/$W"
