@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battlefield/objects.h"
+#include "engine/held_number.h"
 
 #include <cstdint>
 #include <vector>
@@ -91,6 +92,8 @@ public:
     }
     float GetHeading() const { return turner.GetAngle(); }
 
+    static float HeldRate(float rate) { return HeldReal(rate, -kMaxRate, kMaxRate); }
+
     float GetIntegrityFraction() const { return integrity / maxIntegrity; }
     void SetIntegrityFraction(float f) { integrity = maxIntegrity * f; }
     // Never above full integrity.
@@ -108,10 +111,13 @@ public:
         shieldDownTimer = 0;
         shield = maxShield;
     }
-    void AddShieldRegen(float f) { shieldRegen += f * kShieldRegenBase; }
-    void AddMiningRate(float x) { miningRate += x; }
+    // The rates grow with every purchase, and a saved campaign may replay any number of them:
+    // each is held to kMaxRate, so that resources and the shield stay finite numbers.
+    static constexpr float kMaxRate = 1.0e6f;
+    void AddShieldRegen(float f) { shieldRegen = HeldRate(shieldRegen + f * kShieldRegenBase); }
+    void AddMiningRate(float x) { miningRate = HeldRate(miningRate + x); }
     // Compounding: the bonus is a share of the current rate.
-    void AddRecyclingBonus(float f) { recyclingRate += recyclingRate * f; }
+    void AddRecyclingBonus(float f) { recyclingRate = HeldRate(recyclingRate + recyclingRate * f); }
     void SpendResources(float x) { resources -= x; }
     // Adds value x recyclingRate to the resources.
     void Recycle(float value);

@@ -1,6 +1,7 @@
 #include "battlefield/upgrades.h"
 
 #include "battlefield/bunker.h"
+#include "engine/held_number.h"
 #include "game/game.h"
 
 #include <algorithm>
@@ -26,19 +27,27 @@ std::string TextOf(const TiXmlElement& element) {
 }
 
 // Read from the start of the text as strtod reads it. A value no float can hold (an infinity,
-// NaN, or beyond the float range) reads as 0, as text that is no number does: prices are
-// truncated to whole resources later, and that must stay defined whatever a file says.
-float ReadReal(const std::string& text) {
-    const double value = std::strtod(text.c_str(), nullptr);
-    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) return 0;
-    return float(value);
+// NaN, or beyond the float range) reads as 0, as text that is no number does; every other
+// value is held to [low, high]. Prices are truncated to whole resources later, and that must
+// stay defined whatever a file says.
+float ReadReal(const std::string& text, float low, float high) {
+    double value = std::strtod(text.c_str(), nullptr);
+    if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) value = 0;
+    return HeldReal(value, low, high);
 }
 
-// Read as strtol base 10 reads it, held within the 32-bit range of the count it becomes.
-int32_t ReadInteger(const std::string& text) {
-    const long value = std::strtol(text.c_str(), nullptr, 10);
-    return int32_t(std::clamp<long>(value, std::numeric_limits<int32_t>::min(),
-                                    std::numeric_limits<int32_t>::max()));
+// A price: never below nothing, never beyond what any count of resources could reach.
+float ReadCost(const std::string& text) { return ReadReal(text, 0, UpgradeEntry::kMaxCost); }
+
+// The price rise per purchase, as a multiple of the first price.
+float ReadCostIncrease(const std::string& text) {
+    return ReadReal(text, -UpgradeEntry::kMaxCostIncrease, UpgradeEntry::kMaxCostIncrease);
+}
+
+// Read as strtol base 10 reads it. Every negative limit means unlimited (-1); a limit beyond
+// kMaxLimit purchases is as good as none.
+int32_t ReadLimit(const std::string& text) {
+    return HeldInteger(std::strtol(text.c_str(), nullptr, 10), -1, UpgradeEntry::kMaxLimit);
 }
 
 // Hexadecimal as "%x" reads it, through strtoul, whose result is defined for any text; the
@@ -64,6 +73,8 @@ void UpgradeEntry::SetVar1(const std::string& text) {
     const size_t at = description.find(kVar1Marker);
     if (at != std::string::npos) description.replace(at, kVar1Marker.size(), text);
 }
+
+float UpgradeEntry::Value() const { return ReadReal(var1, 0, kMaxValue); }
 
 UpgradeManager::~UpgradeManager() {
     for (UpgradeEntry* entry : entries) delete entry;
@@ -92,9 +103,9 @@ void UpgradeManager::ParseUpgrade(const std::string& text) {
         const std::string value = TextOf(*child);
         if (Is(*child, "name")) entry->SetName(value);
         else if (Is(*child, "description")) entry->SetDescription(value);
-        else if (Is(*child, "cost")) entry->SetCost(ReadReal(value));
-        else if (Is(*child, "cost_increase")) entry->SetCostIncrease(ReadReal(value));
-        else if (Is(*child, "limit")) entry->SetLimit(ReadInteger(value));
+        else if (Is(*child, "cost")) entry->SetCost(ReadCost(value));
+        else if (Is(*child, "cost_increase")) entry->SetCostIncrease(ReadCostIncrease(value));
+        else if (Is(*child, "limit")) entry->SetLimit(ReadLimit(value));
         else if (Is(*child, "var1")) entry->SetVar1(value);
         else if (Is(*child, "color")) entry->color = ReadColour(value, entry->color);
     }
@@ -127,7 +138,10 @@ int32_t UpgradeManager::GetRemaining(const UpgradeEntry* entry) const {
 void UpgradeManager::OnPurchased(UpgradeEntry* entry) {
     if (!entry) return;
     entry->purchases += 1;
-    entry->cost += entry->baseCost * entry->costIncrease;
-    if (entry->id == "nukes" && IsOnslaught()) entry->cost += kOnslaughtNukeSurcharge;
+    float cost = entry->cost + entry->baseCost * entry->costIncrease;
+    if (entry->id == "nukes" && IsOnslaught()) cost += kOnslaughtNukeSurcharge;
+    // However many purchases (a saved campaign may replay any number), the price stays a
+    // price: a falling one stops at nothing, a rising one at the most a price can be.
+    entry->cost = HeldReal(cost, 0, UpgradeEntry::kMaxCost);
     if (entry->limit > 0 && entry->purchases == entry->limit) Remove(entry);
 }

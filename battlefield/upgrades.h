@@ -14,6 +14,14 @@
 
 // One upgrade on offer; a plain record, made and owned by the catalogue.
 struct UpgradeEntry {
+    // The ranges a catalogue's numbers are held to when read: far beyond any price, limit or
+    // value a catalogue means, and small enough that no sum of them leaves the float or
+    // integer range it is kept in.
+    static constexpr float kMaxCost = 1.0e9f;
+    static constexpr float kMaxCostIncrease = 1.0e3f;
+    static constexpr int32_t kMaxLimit = 1000000;
+    static constexpr float kMaxValue = 1.0e4f;  // var1: a percentage or a count
+
     std::string id;
     std::string name;
     std::string description;
@@ -34,6 +42,9 @@ struct UpgradeEntry {
     // Also shows the value in place of the first "VAR1" of the description set so far, so a
     // file must give "var1" after "description" for the text to carry it.
     void SetVar1(const std::string& text);
+    // var1 read as a decimal number, held to [0, kMaxValue]; NaN, an infinity or text that is
+    // no number reads as 0.
+    float Value() const;
 };
 
 // The upgrade catalogue of the current mode; the game owns it and makes a new one per game.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "battlefield/objects.h"
+#include "engine/held_number.h"
 
 #include <cstdint>
 
@@ -28,14 +29,18 @@ public:
     void StartFiring();
     // Also re-arms the empty click for the next trigger pull.
     void StopFiring();
-    // Either ends unlimited ammunition for good.
+    // The most ammunition a weapon holds: far more than any game hands out, and far enough
+    // from the integer's end that adding to it stays defined.
+    static constexpr int32_t kMaxAmmo = 1000000;
+
+    // Either ends unlimited ammunition for good; the count is held to [0, kMaxAmmo].
     void SetAmmo(int32_t n) {
-        ammo = n;
+        ammo = HeldInteger(n, 0, kMaxAmmo);
         unlimitedAmmo = false;
     }
     void AddAmmo(int32_t n) {
         unlimitedAmmo = false;
-        ammo += n;
+        ammo = HeldInteger(static_cast<long long>(ammo) + n, 0, kMaxAmmo);
     }
     // 0 while unlimited: a count, not "infinite", is what the HUD and the saved game show.
     int32_t GetAmmo() const { return unlimitedAmmo ? 0 : ammo; }

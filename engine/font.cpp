@@ -1,5 +1,6 @@
 #include "engine/font.h"
 
+#include "engine/held_number.h"
 #include "engine/renderer.h"
 #include "files/paths.h"
 
@@ -27,9 +28,14 @@ const Glyph* GlyphFor(const Font& font, char c) {
 
 // An empty or broken cell (a zeroed table gives 0/0) is a glyph of no width, not a NaN that
 // would spread through the whole line.
+// A cell a thousand times wider than high is no glyph either: it would run the text off to
+// positions no float holds.
+constexpr float kMaxGlyphAspect = 1000.0f;
+
 float GlyphWidth(const Glyph& g, float lineHeight) {
     const float aspect = (g.u1 - g.u0) / (g.v1 - g.v0);
-    return std::isfinite(aspect) ? aspect * lineHeight : 0.0f;
+    return std::isfinite(aspect) ? HeldReal(aspect, -kMaxGlyphAspect, kMaxGlyphAspect) * lineHeight
+                                 : 0.0f;
 }
 
 float Advance(const TextDesc& d, const Glyph& g, float lineHeight) {
@@ -60,8 +66,12 @@ bool ReadGlyphTable(const std::string& path, Glyph* glyphs) {
     unsigned char bytes[kHeaderBytes + kTableBytes];
     if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return false;
     const unsigned char* p = bytes + kHeaderBytes;
+    // Texture coordinates of a cell on the page: each held to the page, 0 to 1, and NaN
+    // read as 0, so that a glyph's width (and every position after it) is a finite number.
+    const auto onPage = [](float f) { return HeldReal(f, 0, 1); };
     for (int i = 0; i < Font::kGlyphCount; ++i, p += 16) {
-        glyphs[i] = {ReadFloat(p), ReadFloat(p + 4), ReadFloat(p + 8), ReadFloat(p + 12)};
+        glyphs[i] = {onPage(ReadFloat(p)), onPage(ReadFloat(p + 4)), onPage(ReadFloat(p + 8)),
+                     onPage(ReadFloat(p + 12))};
     }
     return true;
 }

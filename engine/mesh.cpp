@@ -1,5 +1,6 @@
 #include "engine/mesh.h"
 
+#include "engine/held_number.h"
 #include "engine/renderer.h"
 
 #include <cstdlib>
@@ -13,8 +14,17 @@ bool Is(const TiXmlElement& element, const char* value) {
     return std::strcmp(element.Value(), value) == 0;
 }
 
+// Every number of a mesh file is held to [-kMaxMeshReal, kMaxMeshReal] (NaN reads as the
+// attribute's default): far beyond any model, and small enough that a vertex placed by the
+// mesh's and an instance's transforms, and the radius measured from it, stay finite floats.
+constexpr float kMaxMeshReal = 1.0e4f;
+
+float HeldMeshReal(double value, float fallback) {
+    return HeldReal(value, -kMaxMeshReal, kMaxMeshReal, fallback);
+}
+
 float RealAttribute(const TiXmlElement& element, const char* attribute, float fallback) {
-    return float(AttributeReal(element, attribute, fallback));
+    return HeldMeshReal(AttributeReal(element, attribute, fallback), fallback);
 }
 
 // Scale first, then rotation, then translation. A missing scale is 0 and collapses the
@@ -84,8 +94,9 @@ void ReadVertices(const TiXmlElement& list, std::vector<Vector3>& out) {
         const char* z = v->Attribute("z");
         // An incomplete vertex is skipped, so later indices count without it.
         if (!x || !y || !z) continue;
-        out.emplace_back(float(std::strtod(x, nullptr)), float(std::strtod(y, nullptr)),
-                         float(std::strtod(z, nullptr)));
+        out.emplace_back(HeldMeshReal(std::strtod(x, nullptr), 0),
+                         HeldMeshReal(std::strtod(y, nullptr), 0),
+                         HeldMeshReal(std::strtod(z, nullptr), 0));
     }
 }
 
@@ -93,7 +104,8 @@ std::unique_ptr<LineList> ReadLineList(const TiXmlElement& list, std::vector<lon
     auto lines = std::make_unique<LineList>();
     lines->thickness = RealAttribute(list, "thickness", 1.0f);
     lines->colour = ReadColour(list, 0xFFFFFF);
-    lines->alpha = RealAttribute(list, "alpha", 1.0f);
+    // An opacity: 0 to 1, as the renderer would take it anyway.
+    lines->alpha = HeldReal(AttributeReal(list, "alpha", 1.0), 0, 1, 1);
     fileIndices.clear();
     for (const TiXmlElement* i = FirstChildIfElement(list); i; i = i->NextSiblingElement()) {
         if (Is(*i, "index")) fileIndices.push_back(ReadIndex(*i));

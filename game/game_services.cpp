@@ -158,7 +158,7 @@ void Game::OnGameEvent(std::string_view eventName) {
 // The catalogue that gives upgrades their effects and prices comes with the upgrade screen.
 void Game::ApplyUpgrade(UpgradeEntry* upgrade) {
     if (!upgrade) return;
-    const float v = float(std::strtod(upgrade->var1.c_str(), nullptr));
+    const float v = upgrade->Value();
     // The id outlives the entry: OnPurchased may delete it at its limit.
     const std::string id = upgrade->id;
     bool lasting = false;
@@ -170,7 +170,7 @@ void Game::ApplyUpgrade(UpgradeEntry* upgrade) {
             lasting = true;
         } else if (id == "rockets" || id == "emps") {
             if (Weapon* w = base->GetWeapon(id == "rockets" ? Base::kRocketLauncher : Base::kEmpGenerator)) {
-                w->AddAmmo(int32_t(v));
+                w->AddAmmo(HeldWholePart(v, 0, Weapon::kMaxAmmo));
             }
         } else if (id == "nukes") {
             if (Weapon* w = base->GetWeapon(Base::kNukeLauncher)) w->AddAmmo(1);

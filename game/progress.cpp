@@ -1,6 +1,7 @@
 #include "game/progress.h"
 
 #include "battlefield/bunker.h"
+#include "battlefield/upgrades.h"
 #include "battlefield/weapons.h"
 #include "files/paths.h"
 #include "files/saved_file.h"
@@ -23,7 +24,8 @@ const char kRootName[] = "Quorvane";
 
 // Far beyond what any player buys; it keeps later purchases from overflowing a count that an
 // edited file set to the largest integer.
-constexpr long kMaxAmmo = 1000000;
+constexpr long kMaxAmmo = Weapon::kMaxAmmo;
+constexpr float kMaxResources = UpgradeEntry::kMaxCost;
 constexpr long kLowestDifficulty = 0;
 constexpr long kHighestDifficulty = 2;
 
@@ -146,11 +148,13 @@ void LoadProgress(Game& game) {
         }
     }
     Base* base = game.base;
+    // A fraction of the bunker's integrity, and resources no game could spend below nothing
+    // nor beyond any price.
     if (const char* text = root->Attribute("bunker")) {
-        if (base) base->SetIntegrityFraction(ReadDecimal(text));
+        if (base) base->SetIntegrityFraction(HeldReal(ReadDecimal(text), 0, 1));
     }
     if (const char* text = root->Attribute("resources")) {
-        if (base) base->resources = ReadDecimal(text);
+        if (base) base->resources = HeldReal(ReadDecimal(text), 0, kMaxResources);
     }
     RestoreAmmo(*root, "rockets", base, Base::kRocketLauncher);
     RestoreAmmo(*root, "emps", base, Base::kEmpGenerator);

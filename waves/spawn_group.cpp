@@ -29,7 +29,7 @@ bool WaveAdvance::Parse(const std::string& xmlText) {
     id = ToGroupId(AttributeInteger(*root, "id", -1));
     if (const char* value = root->Attribute("class")) groupClass = value;
     if (const char* value = root->Attribute("spawn_pattern")) spawnPattern = value;
-    spawnInterval = float(AttributeReal(*root, "spawn_interval", 0));
+    spawnInterval = HeldSeconds(AttributeReal(*root, "spawn_interval", 0));
     for (const TiXmlElement* child = FirstChildIfElement(*root); child;
          child = child->NextSiblingElement()) {
         if (std::strcmp(child->Value(), "enemy") != 0) continue;

@@ -15,6 +15,7 @@
 // without text adds nothing, other children are skipped.
 #pragma once
 
+#include "engine/held_number.h"
 #include "waves/wave_events.h"
 
 #include <cstdint>
@@ -24,6 +25,12 @@
 
 // Spawn sides as the game places enemies: 0 north, 1 east, 2 south, 3 west.
 constexpr int32_t kSideCount = 4;
+
+// A time in seconds as read from a wave file (a pause, a pre-gap, a spawn interval), held to
+// [0, kMaxWaveSeconds]: a time at or below 0 already means "at once" to every reader, and
+// NaN, which would never count down, reads as 0. The longest time is far beyond any wave.
+constexpr float kMaxWaveSeconds = 1.0e6f;
+inline float HeldSeconds(double seconds) { return HeldReal(seconds, 0, kMaxWaveSeconds); }
 
 // A group id as read from a file: outside 32 bits it is pinned to the range's ends, the same in
 // the group and in the event naming it, never wrapped onto some other id.

@@ -1,5 +1,6 @@
 #include "waves/wave.h"
 
+#include "engine/held_number.h"
 #include "engine/math.h"
 #include "game/game.h"
 
@@ -22,7 +23,7 @@ const char* TextOf(const TiXmlElement& element) {
 }
 
 float SecondsOf(const TiXmlElement& element) {
-    return float(std::strtod(TextOf(element), nullptr));
+    return HeldSeconds(std::strtod(TextOf(element), nullptr));
 }
 
 // Only the exact word turns a switch on: "TRUE" and "yes" leave it off.
@@ -65,7 +66,7 @@ void Wave::ReadEvents(const std::string& xmlText) {
     if (!section) return;
     for (const TiXmlElement* e = FirstChildIfElement(*section); e; e = e->NextSiblingElement()) {
         const bool noEnemies = SwitchOn(*e, "no_enemies");
-        const float preGap = float(AttributeReal(*e, "pre_gap", 0));
+        const float preGap = HeldSeconds(AttributeReal(*e, "pre_gap", 0));
         std::unique_ptr<WaveEvent> event;
         if (Is(*e, "pause")) {
             event = std::make_unique<PauseEvent>(SecondsOf(*e), noEnemies);
