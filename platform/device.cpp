@@ -6,7 +6,9 @@
 // language: the left button is the finger, the window's coordinates become the surface's, and
 // losing the focus is the phone's deactivation.
 #include "platform/pdl.h"
+#include "platform/display_check.h"
 #include "platform/gles.h"
+#include "platform/keep_driver.h"
 #include "platform/letterbox.h"
 #include "platform/png_writer.h"
 #include "platform/software_present.h"
@@ -418,7 +420,18 @@ int __wrap_SDL_Init(Uint32 flags) {
     // core. A player's own choice stands; other drivers ignore the setting.
     setenv("LP_NUM_THREADS", "1", 0);
     standin::TestMode::Get();
-    return __real_SDL_Init(flags);
+    const int result = __real_SDL_Init(flags);
+    // Without a display SDL would go on with a driver that shows nothing; only a driver the
+    // player names may do that.
+    if (flags & SDL_INIT_VIDEO) {
+        const char* chosen = std::getenv("SDL_VIDEODRIVER");
+        char name[32] = {};
+        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_VideoDriverName(name, sizeof name) : nullptr;
+        if (const char* reason = standin::NoDisplayReason(chosen && chosen[0], driver)) {
+            FailDisplay(reason, kNeedDisplay);
+        }
+    }
+    return result;
 }
 
 int __wrap_SDL_GL_SetAttribute(SDL_GLattr attr, int value) {
@@ -440,6 +453,7 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flag
     SDL_Surface* window = __real_SDL_SetVideoMode(d.view.windowWidth, d.view.windowHeight, bpp, d.flags | SDL_OPENGL);
     if (!window) FailDisplay(SDL_GetError(), kNeedDisplay);
     if (!glGetString(GL_VERSION)) FailDisplay("no OpenGL context", kNeedOpenGl);
+    standin::KeepGraphicsDriverLoaded();
     SDL_WM_SetCaption("Quorvane Lite", "Quorvane Lite");
     if (!CreateSurface(d)) FailDisplay("OpenGL cannot draw into an offscreen surface", kNeedOpenGl);
     // The test setting keeps the present a graphics card would use, so that tests see it too.
