@@ -89,9 +89,13 @@ void Audio::LoadSound(const std::string& name) {
     }
     std::string path;
     if (!AudioPath(name, ".wav", path)) return;
-    SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+    // Opened here rather than by SDL, which would wait for ever on a FIFO in the file's place.
+    std::FILE* file = OpenRegularFile(path);
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, 1) : nullptr;
     if (!stream) {
-        ReportLoadFailure(SDL_GetError());  // names the file, unlike the loader's complaint
+        if (file) std::fclose(file);
+        // Names the file, unlike the loader's complaint.
+        ReportLoadFailure(("cannot read " + path + (file ? "" : " (no regular file)")).c_str());
         return;
     }
     Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);

@@ -1,5 +1,7 @@
 #include "audio/mp3_check.h"
 
+#include "files/paths.h"
+
 #include <cstdio>
 #include <vector>
 
@@ -69,7 +71,7 @@ bool CheckMp3(const unsigned char* data, size_t size, std::string& reason) {
 }
 
 bool CheckMp3File(const std::string& path, std::string& reason) {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = OpenRegularFile(path);
     if (!f) {
         reason = "cannot open " + path;
         return false;

@@ -60,11 +60,12 @@ float ReadFloat(const unsigned char* p) {
 }
 
 bool ReadGlyphTable(const std::string& path, Glyph* glyphs) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    std::ifstream in(path, std::ios::binary);
+    std::FILE* in = OpenRegularFile(path);
+    if (!in) return false;
     unsigned char bytes[kHeaderBytes + kTableBytes];
-    if (!in.read(reinterpret_cast<char*>(bytes), sizeof bytes)) return false;
+    const bool whole = std::fread(bytes, 1, sizeof bytes, in) == sizeof bytes;
+    std::fclose(in);
+    if (!whole) return false;
     const unsigned char* p = bytes + kHeaderBytes;
     // Texture coordinates of a cell on the page: each held to the page, 0 to 1, and NaN
     // read as 0, so that a glyph's width (and every position after it) is a finite number.

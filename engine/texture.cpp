@@ -20,7 +20,7 @@ constexpr long kMaxImageFileSize = 64L * 1024 * 1024;
 // The whole file, or nothing when it is not a regular file of a plausible size.
 std::vector<uint8_t> ReadImageFile(const std::string& path) {
     std::vector<uint8_t> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file) return bytes;
     struct stat info;
     if (fstat(fileno(file), &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
@@ -32,13 +32,19 @@ std::vector<uint8_t> ReadImageFile(const std::string& path) {
     return bytes;
 }
 
+int64_t g_pixelsInUse = 0;
+
 // Decodes exactly the bytes whose framing was checked, and only as a PNG: no other decoder
-// of SDL_image ever sees the game's files.
+// of SDL_image ever sees the game's files. A picture too large, or too large for what the
+// budget has left, is not decoded at all.
 SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes) {
     const PngFraming framing = CheckPngFraming(bytes.data(), bytes.size());
     if (!framing.sound || framing.width == 0 || framing.height == 0 ||
         framing.width > uint32_t(kMaxTextureSide) || framing.height > uint32_t(kMaxTextureSide))
         return nullptr;
+    const int64_t padded = int64_t(NextPowerOfTwo(int(framing.width))) *
+                           int64_t(NextPowerOfTwo(int(framing.height)));
+    if (g_pixelsInUse + padded > kMaxTexturePixels) return nullptr;
     SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     if (!stream) return nullptr;
     SDL_Surface* image = IMG_LoadPNG_RW(stream);
@@ -48,6 +54,10 @@ SDL_Surface* DecodePng(const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+int64_t TexturePixelsInUse() { return g_pixelsInUse; }
+
+Texture::~Texture() { g_pixelsInUse -= pixels; }
+
 int NextPowerOfTwo(int n) {
     int p = 1;
     while (p < n && p < (1 << 30)) p *= 2;
@@ -55,6 +65,8 @@ int NextPowerOfTwo(int n) {
 }
 
 void Texture::LoadFile(const std::string& name) {
+    g_pixelsInUse -= pixels;  // a texture loaded again counts once
+    pixels = 0;
     size_t dot = name.rfind('.');
     std::string base = dot == std::string::npos ? name : name.substr(0, dot);
     std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
@@ -108,6 +120,8 @@ void Texture::LoadFile(const std::string& name) {
                      GL_UNSIGNED_BYTE, padded->pixels);
         SDL_UnlockSurface(padded);
     }
+    pixels = int64_t(paddedWidth) * int64_t(paddedHeight);
+    g_pixelsInUse += pixels;
     SDL_FreeSurface(padded);
     SDL_FreeSurface(image);
 }

@@ -3,7 +3,9 @@
 #include "platform/pdl.h"
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -33,8 +35,25 @@ bool JoinPath(const std::string& folder, const std::string& name, std::string& o
     return true;
 }
 
+std::FILE* OpenRegularFile(const std::string& path) {
+    // Without O_NONBLOCK the open itself would wait on a FIFO; on a regular file the flag
+    // changes nothing, and it is cleared before any read all the same.
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return nullptr;
+    struct stat info;
+    const int flags = fcntl(fd, F_GETFL);
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || flags < 0 ||
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        close(fd);
+        return nullptr;
+    }
+    std::FILE* file = fdopen(fd, "rb");
+    if (!file) close(fd);
+    return file;
+}
+
 std::string ReadTextFile(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = OpenRegularFile(path);
     if (!file) return std::string();
 
     // A folder opens like a file on Linux and reports a nonsense size; only a regular file of

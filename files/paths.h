@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdio>
 #include <string>
 
 // The longest path the game builds: the platform's buffers hold 256 characters with the
@@ -23,6 +24,11 @@ std::string GetGraphicsFolder();  // application folder + "Graphics/"
 // out := folder + name. False, with out empty, when folder is empty or the result would be
 // longer than kMaxPathLength.
 bool JoinPath(const std::string& folder, const std::string& name, std::string& out);
+
+// Opens the file for binary reading when it is a regular file, or a link to one; null for
+// anything else. A FIFO, a device or a folder in the place of a file is refused without
+// waiting: opening a FIFO for reading would wait for a writer for ever, and the game with it.
+std::FILE* OpenRegularFile(const std::string& path);
 
 // The whole file as text with every CR LF and every lone CR turned into LF. Empty text when the
 // file cannot be opened or read whole, is empty, is not a regular file, or is larger than any

@@ -10,6 +10,9 @@
 
 GameFoundation* g_application = nullptr;
 int32_t ScreenClass = kScreenClassNormal;
+// Kept for the whole run and not otherwise used: the library never frees it, and held here it
+// stays what it is, memory in use rather than a leak.
+SDL_Surface* g_videoSurface = nullptr;
 
 namespace {
 
@@ -81,7 +84,7 @@ int RunApplication(GameFoundation* (*createApplication)()) {
     PDL_ScreenMetrics metrics{};
     const VideoModeChoice mode = ChooseVideoMode(PDL_GetScreenMetrics(&metrics), metrics);
     if (mode.fail) return -1;
-    SDL_SetVideoMode(mode.width, mode.height, 0, SDL_OPENGL);
+    g_videoSurface = SDL_SetVideoMode(mode.width, mode.height, 0, SDL_OPENGL);
     ScreenClass = mode.screenClass;
 
     timeval startTime;
