@@ -83,6 +83,31 @@ std::string ReadTextFile(const std::string& path) {
     return text;
 }
 
+std::string DescribeMissingData() {
+    const std::string app = GetAppFolder();
+    if (app.empty()) {
+        return "the game's folder cannot be used (it could not be made, or its path is longer "
+               "than " + std::to_string(kMaxPathLength) + " characters)";
+    }
+    // The longest name the game reads, under the folder that holds it.
+    std::string longest;
+    if (!JoinPath(app, "Graphics/OCR A Extended_pixi.fnt", longest)) {
+        return "the game's folder " + app + " has too long a path for its files (at most " +
+               std::to_string(kMaxPathLength) + " characters in all)";
+    }
+    std::string lacking;
+    int count = 0;
+    for (const char* folder : {"Config/", "Audio/", "Graphics/"}) {
+        struct stat info;
+        if (stat((app + folder).c_str(), &info) == 0 && S_ISDIR(info.st_mode)) continue;
+        lacking += std::string(count > 0 ? ", " : "") + folder;
+        ++count;
+    }
+    if (count == 0) return std::string();
+    return "no game data in " + app + ": it lacks " + lacking +
+           " (reinstall the game, or point QUORVANE_APP_DIR at a folder that holds them)";
+}
+
 bool OpenBrowser(const std::string& url) {
     return PDL_LaunchBrowser(url.c_str(), nullptr) == PDL_NOERROR;
 }

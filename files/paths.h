@@ -36,6 +36,11 @@ std::FILE* OpenRegularFile(const std::string& path);
 constexpr long kMaxTextFileSize = 64L * 1024 * 1024;
 std::string ReadTextFile(const std::string& path);
 
+// What the application folder lacks of the game's data, as one sentence naming the folder and
+// the data folders it lacks (or saying why the folder cannot be used at all); empty when
+// Config/, Audio/ and Graphics/ are all there and every file name fits a path.
+std::string DescribeMissingData();
+
 // Shows the page in the platform's browser; the game goes on in the background. False when
 // the platform could not open it.
 bool OpenBrowser(const std::string& url);

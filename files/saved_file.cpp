@@ -8,9 +8,15 @@
 
 namespace {
 
-// mkstemp makes its file private; give it the permissions a plainly created file would have,
-// so that replacing a file does not change who may read it.
-void UsualPermissions(int fd) {
+// mkstemp makes its file private; give it the permissions of the file it replaces (a player
+// may have made it private), or those a plainly created file would have, so that replacing a
+// file does not change who may read it.
+void KeepPermissions(int fd, const std::string& path) {
+    struct stat old;
+    if (stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+        fchmod(fd, old.st_mode & 07777);
+        return;
+    }
     mode_t mask = umask(0);
     umask(mask);
     fchmod(fd, 0666 & ~mask);
@@ -37,7 +43,7 @@ bool ReplaceFileWhole(const std::string& path,
     temporary.push_back('\0');
     int fd = mkstemp(temporary.data());
     if (fd < 0) return false;
-    UsualPermissions(fd);
+    KeepPermissions(fd, path);
 
     std::FILE* stream = fdopen(fd, "wb");
     if (!stream) {

@@ -5,6 +5,7 @@
 #include "battlefield/flying_units.h"
 #include "battlefield/upgrades.h"
 #include "engine/camera.h"
+#include "files/paths.h"
 #include "files/settings.h"
 #include "game/background.h"
 #include "game/progress.h"
@@ -12,6 +13,7 @@
 #include "shell/application.h"
 #include "waves/wave_manager.h"
 
+#include <SDL/SDL.h>
 #include <cstdio>
 
 Game* g_game = nullptr;
@@ -94,6 +96,14 @@ void Game::ReloadGraphics() { LoadResources(false); }
 void Game::LoadResources(bool firstTime) {
     const bool small = ScreenClass == kScreenClassSmall;
     if (firstTime) {
+        // Without its data the game can show nothing: one message says where the data should
+        // be and what is missing (on the window's title too), instead of one per file.
+        const std::string missing = DescribeMissingData();
+        if (!missing.empty()) {
+            std::fprintf(stderr, "quorvane: %s\n", missing.c_str());
+            SDL_WM_SetCaption(("Quorvane Lite: " + missing).c_str(), "Quorvane Lite");
+            return;
+        }
         audio.LoadMusic(small ? "vuve_qvmix_pixi" : "vuve_qvmix");
         for (const char* sound : kSoundNames) audio.LoadSound(sound);
         LoadFont(titleFont, "Eurostile", renderer);

@@ -22,6 +22,15 @@ const char* const kDataFolders[] = {"Config", "Audio", "Graphics"};
 // How long a browser launch is watched for an immediate failure.
 constexpr int kLaunchGraceMilliseconds = 250;
 
+// Requests to open a page closer than this to the one before are taken as the same request.
+constexpr double kLaunchQuietSeconds = 2.0;
+
+double MonotonicSeconds() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
 bool IsFolder(const std::string& path) {
     struct stat st;
     return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -73,6 +82,11 @@ std::string UserDataHome() {
 std::string PrepareUserFolder() {
     std::string folder = UserDataHome() + "/quorvane/";
     MakeFolders(folder);
+    if (!IsFolder(folder)) {
+        std::fprintf(stderr, "quorvane: cannot make the game's folder %s: %s\n", folder.c_str(),
+                     std::strerror(errno));
+        return folder;
+    }
     std::string data = RunningProgramData();
     for (const char* name : kDataFolders) {
         std::string link = folder + name;
@@ -110,6 +124,41 @@ std::string AppFolder() {
 
 }  // namespace
 
+namespace {
+
+// Opens the page with xdg-open. The address travels as one argument, never through a shell.
+// The middle process outlives the launcher only briefly, so the browser is not our child and
+// the game never waits for the page: a launcher that fails does so at once (none installed, no
+// browser to hand the page to), and one still running after that moment has handed it on.
+PDL_Err LaunchBrowser(const char* url) {
+    pid_t child = fork();
+    if (child == 0) {
+        const pid_t launcher = fork();
+        if (launcher == 0) {
+            execlp("xdg-open", "xdg-open", url, static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (launcher < 0) _exit(1);
+        const timespec tick = {0, 10 * 1000 * 1000};
+        for (int waited = 0; waited < kLaunchGraceMilliseconds; waited += 10) {
+            int status = 0;
+            if (waitpid(launcher, &status, WNOHANG) == launcher) {
+                _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
+            }
+            nanosleep(&tick, nullptr);
+        }
+        _exit(0);
+    }
+    if (child < 0) return PDL_ELAUNCH;
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) return PDL_ELAUNCH;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PDL_NOERROR : PDL_ELAUNCH;
+}
+
+}  // namespace
+
 extern "C" {
 
 PDL_Err PDL_Init(unsigned int) { return PDL_NOERROR; }
@@ -141,34 +190,19 @@ PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
 
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
     if (!url || !url[0]) return PDL_NOERROR;
-    // The address travels as one argument, never through a shell. The middle process outlives
-    // the launcher only briefly, so the browser is not our child and the game never waits for
-    // the page: a launcher that fails does so at once (none installed, no browser to hand the
-    // page to), and one still running after that moment has handed it on.
-    pid_t child = fork();
-    if (child == 0) {
-        const pid_t launcher = fork();
-        if (launcher == 0) {
-            execlp("xdg-open", "xdg-open", url, static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (launcher < 0) _exit(1);
-        const timespec tick = {0, 10 * 1000 * 1000};
-        for (int waited = 0; waited < kLaunchGraceMilliseconds; waited += 10) {
-            int status = 0;
-            if (waitpid(launcher, &status, WNOHANG) == launcher) {
-                _exit(WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 1);
-            }
-            nanosleep(&tick, nullptr);
-        }
-        _exit(0);
-    }
-    if (child < 0) return PDL_ELAUNCH;
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) return PDL_ELAUNCH;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? PDL_NOERROR : PDL_ELAUNCH;
+    // A browser takes a moment to show: taps that follow one another within the quiet time
+    // (an impatient double tap, a storm of clicks) open it once, not once a tap, and each of
+    // them hears how the one launch went.
+    static bool launched = false;
+    static double lastRequest = 0;
+    static PDL_Err lastResult = PDL_NOERROR;
+    const double now = MonotonicSeconds();
+    const bool repeated = launched && now - lastRequest < kLaunchQuietSeconds;
+    lastRequest = now;
+    if (repeated) return lastResult;
+    launched = true;
+    lastResult = LaunchBrowser(url);
+    return lastResult;
 }
 
 }  // extern "C"

@@ -7,7 +7,12 @@
 #include <ctime>
 #include <fstream>
 #include <sstream>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace standin {
 namespace {
@@ -77,6 +82,31 @@ bool ParseTestScript(const std::string& text, std::vector<ScriptEntry>& out, std
     return true;
 }
 
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
+    text.clear();
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info;
+    bool ok = fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size <= kMaxScriptBytes;
+    if (!ok) {
+        error = "not a regular file of at most 16 MB";
+    } else {
+        text.resize(size_t(info.st_size));
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = read(fd, &text[done], text.size() - done);
+            if (n <= 0) break;
+            done += size_t(n);
+        }
+        text.resize(done);
+    }
+    close(fd);
+    return ok;
+}
+
 TestMode& TestMode::Get() {
     // Never destroyed: the statistics are written by an exit handler, after static objects
     // have gone.
@@ -86,13 +116,10 @@ TestMode& TestMode::Get() {
 
 TestMode::TestMode() {
     if (const char* path = std::getenv("QUORVANE_TEST_SCRIPT"); path && path[0]) {
-        std::ifstream file(path);
-        std::stringstream text;
-        text << file.rdbuf();
-        std::string error;
-        if (!file) {
-            std::fprintf(stderr, "quorvane: cannot read the test script %s\n", path);
-        } else if (!ParseTestScript(text.str(), script_, error)) {
+        std::string text, error;
+        if (!ReadScriptFile(path, text, error)) {
+            std::fprintf(stderr, "quorvane: cannot read the test script %s: %s\n", path, error.c_str());
+        } else if (!ParseTestScript(text, script_, error)) {
             std::fprintf(stderr, "quorvane: test script %s, %s\n", path, error.c_str());
             script_.clear();
         }

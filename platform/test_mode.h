@@ -35,6 +35,12 @@ bool ParseTestScript(const std::string& text, std::vector<ScriptEntry>& out, std
 constexpr int64_t kScriptStartMicros = 1262304000LL * 1000000LL;
 constexpr int64_t kScriptStepMicros = 16667;
 
+// The test script's text: false, with error set, for anything but a regular file of at most
+// kMaxScriptBytes (a FIFO, a device such as /dev/zero, a folder), which is never waited on nor
+// read without end.
+constexpr long kMaxScriptBytes = 16L * 1024 * 1024;
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
 class TestMode {
 public:
     static TestMode& Get();

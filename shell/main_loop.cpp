@@ -30,6 +30,27 @@ void Deliver(GameFoundation& app, float x, float y, int type) {
 
 }  // namespace
 
+namespace {
+int64_t Micros(const timeval& t) { return int64_t(t.tv_sec) * 1000000 + t.tv_usec; }
+timeval FromMicros(int64_t us) {
+    timeval t;
+    t.tv_sec = time_t(us / 1000000);
+    t.tv_usec = suseconds_t(us % 1000000);
+    if (t.tv_usec < 0) {
+        t.tv_usec += 1000000;
+        t.tv_sec -= 1;
+    }
+    return t;
+}
+}  // namespace
+
+long SplashClock::ElapsedMilliseconds(const timeval& now) {
+    const int64_t back = Micros(last_) - Micros(now);
+    if (back > 0) start_ = FromMicros(Micros(start_) - back);
+    last_ = now;
+    return long(now.tv_sec - start_.tv_sec) * 1000 + long(now.tv_usec - start_.tv_usec) / 1000;
+}
+
 VideoModeChoice ChooseVideoMode(PDL_Err result, const PDL_ScreenMetrics& metrics) {
     VideoModeChoice choice;
     if (result == PDL_ESTARTUP) {
@@ -89,6 +110,7 @@ int RunApplication(GameFoundation* (*createApplication)()) {
 
     timeval startTime;
     gettimeofday(&startTime, nullptr);
+    SplashClock splashClock(startTime);
     bool menusEntered = false;
     g_application = createApplication();
     openlog(kPackageIdentifier, 0, LOG_USER);
@@ -99,9 +121,7 @@ int RunApplication(GameFoundation* (*createApplication)()) {
         if (!menusEntered) {
             timeval now;
             gettimeofday(&now, nullptr);
-            const long elapsed = long(now.tv_sec - startTime.tv_sec) * 1000 +
-                                 long(now.tv_usec - startTime.tv_usec) / 1000;
-            if (elapsed > kSplashMilliseconds) {
+            if (splashClock.ElapsedMilliseconds(now) > kSplashMilliseconds) {
                 app.EnterMenus();
                 menusEntered = true;
             }

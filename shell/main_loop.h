@@ -5,6 +5,7 @@
 #include "platform/pdl.h"
 
 #include <SDL/SDL.h>
+#include <sys/time.h>
 
 class GameFoundation;
 
@@ -17,6 +18,19 @@ struct VideoModeChoice {
 
 // The video mode and screen class for the platform's answer about the display.
 VideoModeChoice ChooseVideoMode(PDL_Err result, const PDL_ScreenMetrics& metrics);
+
+// The splash's clock: whole milliseconds since start-up as the wall clock counts them, except
+// that a step of the clock backwards (a time server setting it at boot) is taken out, so that
+// it cannot hold the splash for as long as the step.
+class SplashClock {
+public:
+    explicit SplashClock(const timeval& start) : start_(start), last_(start) {}
+    long ElapsedMilliseconds(const timeval& now);
+
+private:
+    timeval start_;
+    timeval last_;
+};
 
 struct FrameLoopState {
     bool pressed = false;  // a touch is in progress
