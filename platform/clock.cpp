@@ -32,6 +32,10 @@ void AdvanceFixedClock() {
 
 void SetFixedClock(int64_t micros) { g_nowMicros = micros; }
 
+void StepFixedClock(int64_t micros) {
+    if (g_fixed) g_nowMicros += micros;
+}
+
 bool FixedClockActive() { return g_fixed; }
 
 void UseRealClock() { g_fixed = false; }

@@ -244,6 +244,9 @@ void PushScripted(const Device& d, const standin::ScriptEntry& entry) {
             break;
         case standin::ScriptAction::Shot:
             return;
+        case standin::ScriptAction::Clock:
+            standin::StepFixedClock(entry.clockMicros);
+            return;
     }
     SDL_PushEvent(&event);
 }

@@ -16,6 +16,7 @@ void TraceInput(int type, float x, float y);
 void UseFixedClock(int64_t startMicros, int64_t stepMicros);
 void AdvanceFixedClock();
 void SetFixedClock(int64_t micros);
+void StepFixedClock(int64_t micros);  // moves the fixed clock by micros, either way
 bool FixedClockActive();
 void UseRealClock();
 

@@ -65,6 +65,11 @@ bool ParseTestScript(const std::string& text, std::vector<ScriptEntry>& out, std
         } else if (ok && verb == "shot") {
             entry.action = ScriptAction::Shot;
             ok = static_cast<bool>(words >> entry.file);
+        } else if (ok && verb == "clock") {
+            entry.action = ScriptAction::Clock;
+            double seconds = 0;
+            ok = static_cast<bool>(words >> seconds) && seconds > -1e6 && seconds < 1e6;
+            entry.clockMicros = int64_t(seconds * 1e6);
         } else if (ok && verb == "quit") {
             entry.action = ScriptAction::Quit;
         } else {

@@ -13,10 +13,12 @@
 namespace standin {
 
 // Script lines: "FRAME press X Y", "FRAME drag X Y", "FRAME release X Y", "FRAME back",
-// "FRAME shot FILE.png", "FRAME quit"; X and Y are landscape pixels; '#' starts a comment.
+// "FRAME shot FILE.png", "FRAME clock SECONDS", "FRAME quit"; X and Y are landscape pixels;
+// '#' starts a comment. "clock" moves the fixed clock by SECONDS (either way) after that frame,
+// as a stopped and continued process or a clock set by a time server would see it.
 // An action belongs to frame FRAME: its input is handled in that frame's event pass, a shot
 // saves what that frame drew, and quit ends the program after that frame's events.
-enum class ScriptAction { Press, Drag, Release, Back, Shot, Quit };
+enum class ScriptAction { Press, Drag, Release, Back, Shot, Clock, Quit };
 
 struct ScriptEntry {
     int frame = 0;
@@ -24,6 +26,7 @@ struct ScriptEntry {
     int x = 0;
     int y = 0;
     std::string file;
+    int64_t clockMicros = 0;  // Clock: the step
 };
 
 // Parses a whole script; entries come out sorted by frame, keeping the file's order within a
