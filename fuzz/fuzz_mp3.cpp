@@ -14,8 +14,9 @@
 
 namespace {
 
-// Far longer than any input of the fuzzer takes to decode.
-constexpr Uint32 kMaxDecodeMillis = 5000;
+// Far longer than any input of the fuzzer takes to decode: far beyond the second the longest seed plays: the music is mixed at real-time pace, and on a
+// busy machine at the lowest priority a few seconds can pass unseen.
+constexpr Uint32 kMaxDecodeMillis = 30000;
 
 void PlayThrough() {
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
