@@ -14,8 +14,8 @@
 
 namespace {
 
-// Far longer than any input of the fuzzer takes to decode: far beyond the second the longest seed plays: the music is mixed at real-time pace, and on a
-// busy machine at the lowest priority a few seconds can pass unseen.
+// Far longer than any input takes to decode: the music is mixed at real-time pace, the longest
+// seed plays for a second, and on a busy machine at the lowest priority seconds pass unseen.
 constexpr Uint32 kMaxDecodeMillis = 30000;
 
 void PlayThrough() {
