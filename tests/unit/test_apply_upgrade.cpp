@@ -83,3 +83,21 @@ TEST_F(ApplyUpgradeTest, ByNameFindsTheShippedEntry) {
 }
 
 }  // namespace
+
+// Values no count can hold: a pack of them fills the launcher as far as it goes and a second
+// one keeps it full; nothing wraps round to an empty launcher, and nothing is undefined.
+TEST_F(ApplyUpgradeTest, ExtremeValuesNeverEmptyTheLauncher) {
+    StartQuiet(0);
+    for (const char* value : {"2147483647", "1e38", "9223372036854775807"}) {
+        weapon(Base::kRocketLauncher).SetAmmo(3);
+        game->ApplyUpgrade(Entry("rockets", value));
+        game->ApplyUpgrade(Entry("rockets", value));
+        EXPECT_GE(weapon(Base::kRocketLauncher).GetAmmo(), 1000) << value;
+    }
+    // NaN, an infinity (no count a file means) and negative counts add nothing.
+    for (const char* value : {"nan", "inf", "-1e38", "-5"}) {
+        weapon(Base::kRocketLauncher).SetAmmo(3);
+        game->ApplyUpgrade(Entry("rockets", value));
+        EXPECT_EQ(weapon(Base::kRocketLauncher).GetAmmo(), 3) << value;
+    }
+}
