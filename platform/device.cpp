@@ -429,7 +429,9 @@ int __wrap_SDL_Init(Uint32 flags) {
     if (flags & SDL_INIT_VIDEO) {
         const char* chosen = std::getenv("SDL_VIDEODRIVER");
         char name[32] = {};
-        const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_VideoDriverName(name, sizeof name) : nullptr;
+        // When the library cannot name the driver (another subsystem, audio, failed to start),
+        // setting the video mode decides, as it always did.
+        const char* driver = SDL_VideoDriverName(name, sizeof name);
         if (const char* reason = standin::NoDisplayReason(chosen && chosen[0], driver)) {
             FailDisplay(reason, kNeedDisplay);
         }

@@ -10,9 +10,8 @@ bool IsWindowingDriver(const char* driverName) {
 }
 
 const char* NoDisplayReason(bool chosen, const char* driverName) {
-    if (chosen || IsWindowingDriver(driverName)) return nullptr;
-    return driverName ? "no display answers (DISPLAY and WAYLAND_DISPLAY name none that runs)"
-                      : "no video driver could be started";
+    if (chosen || !driverName || IsWindowingDriver(driverName)) return nullptr;
+    return "no display answers (DISPLAY and WAYLAND_DISPLAY name none that runs)";
 }
 
 }  // namespace standin

@@ -10,8 +10,8 @@ namespace standin {
 bool IsWindowingDriver(const char* driverName);
 
 // The message for a start-up that must end, or null when the game may go on: chosen tells
-// whether SDL_VIDEODRIVER named a driver, driverName is the driver in use (null when video
-// could not be initialised at all).
+// whether SDL_VIDEODRIVER named a driver, driverName is the driver in use (null when it is not
+// known, which leaves the verdict to setting the video mode).
 const char* NoDisplayReason(bool chosen, const char* driverName);
 
 }  // namespace standin
