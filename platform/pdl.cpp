@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <ctime>
 #include <pwd.h>
 #include <string>
@@ -190,19 +191,22 @@ PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
 
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
     if (!url || !url[0]) return PDL_NOERROR;
-    // A browser takes a moment to show: taps that follow one another within the quiet time
-    // (an impatient double tap, a storm of clicks) open it once, not once a tap, and each of
-    // them hears how the one launch went.
-    static bool launched = false;
-    static double lastRequest = 0;
-    static PDL_Err lastResult = PDL_NOERROR;
+    // A browser takes a moment to show: requests for a page that follow one another within the
+    // quiet time (an impatient double tap, a storm of clicks) open it once, not once a tap.
+    // A launch that failed is tried again at the next request.
+    struct Request {
+        double last = 0;
+        bool opened = false;
+    };
+    static std::map<std::string, Request> requests;  // the game links a handful of pages
+    Request& request = requests[url];
     const double now = MonotonicSeconds();
-    const bool repeated = launched && now - lastRequest < kLaunchQuietSeconds;
-    lastRequest = now;
-    if (repeated) return lastResult;
-    launched = true;
-    lastResult = LaunchBrowser(url);
-    return lastResult;
+    const bool repeated = request.opened && now - request.last < kLaunchQuietSeconds;
+    request.last = now;
+    if (repeated) return PDL_NOERROR;
+    const PDL_Err result = LaunchBrowser(url);
+    request.opened = result == PDL_NOERROR;
+    return result;
 }
 
 }  // extern "C"
