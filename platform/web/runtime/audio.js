@@ -1,0 +1,300 @@
+// SDL_mixer's channels and music on Web Audio (the calls come from platform/web/mixer.cpp).
+// Each channel plays one sound at a time through its own left and right levels, as
+// Mix_SetPanning sets them (level / 255 per side, reset when the channel stops, as SDL_mixer
+// drops a finished channel's effects). Looping sounds loop their buffer, without a gap. The
+// music is decoded by the browser from the file the page fetched and loops for ever.
+// Browsers start audio only after a gesture: the first touch, click or key resumes the
+// context (inside the gesture's own handler, as iOS requires); whatever was started before
+// it plays from then on.
+(function () {
+  "use strict";
+  const q = (Module["quorvane"] = Module["quorvane"] || {});
+  const kMaxChannels = 32;
+  let context = null, output = null;
+  const buffers = new Map();
+  let nextBuffer = 1;
+  const channels = [];
+  const tracks = new Map();
+  let nextTrack = 1;
+  const music = { track: 0, source: null, startedAt: 0, offset: 0, paused: false, playing: false,
+                  pending: false };
+
+  function now() {
+    return context ? context.currentTime : 0;
+  }
+
+  function unlock() {
+    if (!context || context.state === "running") return;
+    context.resume().catch(function () {});
+    // Older iOS wants a sound started inside the gesture as well.
+    const silence = context.createBufferSource();
+    silence.buffer = context.createBuffer(1, 1, context.sampleRate);
+    silence.connect(context.destination);
+    silence.start(0);
+  }
+
+  function channel(n) {
+    let c = channels[n];
+    if (!c && context) {
+      const splitter = context.createChannelSplitter(2);
+      const merger = context.createChannelMerger(2);
+      const left = context.createGain(), right = context.createGain();
+      splitter.connect(left, 0);
+      splitter.connect(right, 1);
+      left.connect(merger, 0, 0);
+      right.connect(merger, 0, 1);
+      merger.connect(output);
+      c = channels[n] = { input: splitter, left: left, right: right, source: null, buffer: 0,
+                          loop: false, startedAt: 0, offset: 0, paused: false };
+    }
+    return c;
+  }
+
+  function position(source, startedAt, offset, buffer, loop) {
+    const elapsed = offset + (now() - startedAt);
+    return loop ? elapsed % buffer.duration : Math.min(elapsed, buffer.duration);
+  }
+
+  function startSource(buffer, loop, offset, destination, onEnded) {
+    const source = context.createBufferSource();
+    source.buffer = buffer;
+    source.loop = loop;
+    source.connect(destination);
+    source.onended = onEnded;
+    source.start(0, offset);
+    return source;
+  }
+
+  function stopSource(source) {
+    if (!source) return;
+    source.onended = null;
+    try {
+      source.stop();
+    } catch (e) {
+      // Never started: nothing to stop.
+    }
+    source.disconnect();
+  }
+
+  function resetLevels(c) {
+    c.left.gain.value = 1;
+    c.right.gain.value = 1;
+  }
+
+  function halt(c) {
+    stopSource(c.source);
+    c.source = null;
+    c.buffer = 0;
+    c.paused = false;
+    resetLevels(c);
+  }
+
+  function play(n, c, id, loop, offset) {
+    const buffer = buffers.get(id);
+    const source = startSource(buffer, loop, offset, c.input, function () {
+      if (c.source === source) halt(c);
+    });
+    c.source = source;
+    c.buffer = id;
+    c.loop = loop;
+    c.startedAt = now();
+    c.offset = offset;
+    c.paused = false;
+  }
+
+  q.audio = {
+    open: function () {
+      if (context) return 1;
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (!Context) return 0;
+      try {
+        context = new Context({ latencyHint: "interactive", sampleRate: 44100 });
+      } catch (e) {
+        try {
+          context = new Context();
+        } catch (e2) {
+          return 0;
+        }
+      }
+      output = context.createGain();
+      output.connect(context.destination);
+      for (const type of ["pointerdown", "pointerup", "touchend", "click", "keydown"]) {
+        window.addEventListener(type, unlock, true);
+      }
+      return 1;
+    },
+    close: function () {
+      for (let n = 0; n < channels.length; n++) if (channels[n]) halt(channels[n]);
+      q.audio.haltMusic();
+    },
+    // Interleaved 16-bit samples in the module's memory become a buffer of their own; a mono
+    // sound is played on both sides, as SDL_mixer converts it to stereo.
+    buffer: function (samples, frames, count, rate) {
+      if (!context) return 0;
+      const buffer = context.createBuffer(2, Math.max(frames, 1), rate);
+      const data = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * count);
+      const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+      for (let i = 0; i < frames; i++) {
+        left[i] = data[i * count] / 32768;
+        right[i] = data[i * count + (count > 1 ? 1 : 0)] / 32768;
+      }
+      const id = nextBuffer++;
+      buffers.set(id, buffer);
+      return id;
+    },
+    freeBuffer: function (id) {
+      for (let n = 0; n < channels.length; n++) {
+        if (channels[n] && channels[n].buffer === id) halt(channels[n]);
+      }
+      buffers.delete(id);
+    },
+    play: function (n, id, loop) {
+      const c = channel(n);
+      if (!c || !buffers.has(id)) return -1;
+      halt(c);
+      play(n, c, id, !!loop, 0);
+      return n;
+    },
+    levels: function (n, left, right) {
+      const c = channel(n);
+      if (!c) return;
+      c.left.gain.value = left / 255;
+      c.right.gain.value = right / 255;
+    },
+    halt: function (n) {
+      const c = channels[n];
+      if (c) halt(c);
+    },
+    pause: function (n, pause) {
+      const c = channels[n];
+      if (!c || !c.buffer) return;
+      if (pause && !c.paused) {
+        const buffer = buffers.get(c.buffer);
+        c.offset = position(c.source, c.startedAt, c.offset, buffer, c.loop);
+        stopSource(c.source);
+        c.source = null;
+        c.paused = true;
+      } else if (!pause && c.paused) {
+        play(n, c, c.buffer, c.loop, c.offset);
+      }
+    },
+    playing: function (n) {
+      const c = channels[n];
+      return c && c.buffer ? 1 : 0;
+    },
+    paused: function (n) {
+      const c = channels[n];
+      return c && c.paused ? 1 : 0;
+    },
+
+    // The music file is read from the page's file system and decoded by the browser; until
+    // it is decoded a started track waits, and starts from its beginning once it can.
+    loadMusic: function (path) {
+      if (!context) return -1;
+      let bytes;
+      try {
+        bytes = FS.readFile(path);
+      } catch (e) {
+        return -1;
+      }
+      const id = nextTrack++;
+      const track = { buffer: null, failed: false };
+      tracks.set(id, track);
+      const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
+      new Promise(function (resolve, reject) {
+        const promise = context.decodeAudioData(copy, resolve, reject);
+        if (promise && promise.catch) promise.catch(reject);
+      }).then(function (buffer) {
+        track.buffer = buffer;
+        if (music.track === id && music.pending && !music.paused) startMusic(0);
+      }, function () {
+        track.failed = true;
+        console.log("Unable to decode the music " + path);
+      });
+      return id;
+    },
+    freeMusic: function (id) {
+      if (music.track === id) q.audio.haltMusic();
+      tracks.delete(id);
+    },
+    playMusic: function (id, loops) {
+      const track = tracks.get(id);
+      if (!track || track.failed) return -1;
+      q.audio.haltMusic();
+      music.track = id;
+      music.loop = loops !== 0;
+      music.paused = false;
+      music.playing = true;
+      music.offset = 0;
+      if (track.buffer) startMusic(0);
+      else music.pending = true;
+      return 0;
+    },
+    pauseMusic: function (pause) {
+      if (!music.playing) return;
+      if (pause && !music.paused) {
+        const track = tracks.get(music.track);
+        if (music.source && track && track.buffer) {
+          music.offset = position(music.source, music.startedAt, music.offset, track.buffer,
+                                  music.loop);
+        }
+        stopSource(music.source);
+        music.source = null;
+        music.paused = true;
+      } else if (!pause && music.paused) {
+        music.paused = false;
+        const track = tracks.get(music.track);
+        if (track && track.buffer) startMusic(music.offset);
+        else music.pending = true;
+      }
+    },
+    haltMusic: function () {
+      stopSource(music.source);
+      music.source = null;
+      music.playing = false;
+      music.pending = false;
+    },
+    rewindMusic: function () {
+      if (!music.playing) return;
+      music.offset = 0;
+      if (music.source) startMusic(0);
+    },
+    // SDL_mixer's answers: paused stays true after a halt until the music plays or resumes;
+    // playing is true from the start until a halt (or the end of a track that plays once),
+    // paused or not.
+    musicPaused: function () {
+      return music.paused ? 1 : 0;
+    },
+    musicPlaying: function () {
+      return music.playing ? 1 : 0;
+    },
+
+    // For the page's tests: the context's state and what plays.
+    state: function () {
+      const busy = [];
+      for (let n = 0; n < channels.length; n++) {
+        if (channels[n] && channels[n].buffer && !channels[n].paused) busy.push(n);
+      }
+      return { context: context ? context.state : "none", time: now(), channels: busy,
+               music: music.playing && !music.paused && !!music.source };
+    },
+    output: function () {
+      return { context: context, node: output };
+    },
+  };
+
+  function startMusic(offset) {
+    const track = tracks.get(music.track);
+    if (!track || !track.buffer) return;
+    stopSource(music.source);
+    music.pending = false;
+    const source = startSource(track.buffer, music.loop, offset, output, function () {
+      if (music.source !== source) return;
+      music.source = null;
+      music.playing = false;
+    });
+    music.source = source;
+    music.startedAt = now();
+    music.offset = offset;
+  }
+})();

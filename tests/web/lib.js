@@ -1,0 +1,147 @@
+// What the web tests share: the site served on 127.0.0.1, Debian's Chromium headless with
+// software WebGL, the game's page and its states, real touches, and small checks.
+"use strict";
+const fs = require("fs");
+const os = require("os");
+const path = require("path");
+const puppeteer = require("puppeteer-core");
+const { startServer } = require("../../platform/web/serve.js");
+
+const kRoot = path.resolve(__dirname, "../..");
+const kSite = process.env.QUORVANE_WEB_SITE || path.join(kRoot, "build-web");
+const kTestSite = process.env.QUORVANE_WEB_TEST_SITE || path.join(kRoot, "build-web-cmake", "test-site");
+const kOut = process.env.OUT || path.join(kRoot, "build-web-cmake", "web-output");
+const kChromium = process.env.CHROMIUM || "/usr/bin/chromium";
+
+// The site, with the test programs and the replays' scripts beside it under /test/.
+function serveSite(options) {
+  options = options || {};
+  return startServer({
+    mounts: [["/test/replay/", path.join(kRoot, "tests", "e2e", "replay")],
+             ["/test/", kTestSite], ["/", options.site || kSite]],
+    port: options.port || 0,
+    gzipOnly: options.gzipOnly,
+  });
+}
+
+async function launch(options) {
+  options = options || {};
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "quorvane-chromium-"));
+  const args = [
+    "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist",
+    "--no-first-run", "--no-default-browser-check", "--disable-background-networking",
+    "--disable-component-update", "--disable-sync", "--disable-quic", "--disable-extensions",
+    "--disable-features=Translate,MediaRouter,OptimizationHints",
+    "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+    "--disable-backgrounding-occluded-windows",
+    "--mute-audio",
+  ];
+  // Chromium refuses its sandbox to root; a player's own machine keeps it.
+  if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
+  const browser = await puppeteer.launch({
+    executablePath: kChromium,
+    headless: true,
+    userDataDir: profile,
+    args: args.concat(options.args || []),
+    defaultViewport: null,
+    protocolTimeout: 600000,
+  });
+  const close = browser.close.bind(browser);
+  browser.close = async function () {
+    await close();
+    fs.rmSync(profile, { recursive: true, force: true });
+  };
+  return browser;
+}
+
+// Waits until check() gives a true value (returned), polling; fails with what after the
+// time, which is generous: CI may be a loaded two-core machine.
+async function waitFor(what, check, timeoutMs) {
+  const end = Date.now() + (timeoutMs || 120000);
+  let last;
+  for (;;) {
+    try {
+      last = await check();
+    } catch (e) {
+      last = undefined;
+    }
+    if (last) return last;
+    if (Date.now() > end) throw new Error("timed out waiting for " + what);
+    await new Promise(function (r) { setTimeout(r, 50); });
+  }
+}
+
+// The page's errors and failed requests, collected for the checks.
+function watchPage(page, log) {
+  log = log || { errors: [], failed: [], console: [] };
+  page.on("pageerror", function (error) { log.errors.push(String(error && error.message || error)); });
+  page.on("requestfailed", function (request) {
+    log.failed.push(request.url() + " " + (request.failure() ? request.failure().errorText : ""));
+  });
+  page.on("response", function (response) {
+    if (response.status() >= 400) log.failed.push(response.url() + " " + response.status());
+  });
+  page.on("console", function (message) {
+    log.console.push(message.type() + ": " + message.text());
+  });
+  return log;
+}
+
+function gameState(page) {
+  return page.evaluate(function () { return document.documentElement.dataset.state; });
+}
+
+function frame(page) {
+  return page.evaluate(function () {
+    return Module._quorvane_web_frame ? Module._quorvane_web_frame() : 0;
+  });
+}
+
+// Waits until the game has drawn n more frames.
+async function waitFrames(page, n, timeoutMs) {
+  const start = await frame(page);
+  await waitFor(n + " frames", async function () { return (await frame(page)) >= start + n; }, timeoutMs);
+}
+
+function ensureOut(name) {
+  const folder = path.join(kOut, name);
+  fs.mkdirSync(folder, { recursive: true });
+  return folder;
+}
+
+function readFsFile(page, file) {
+  return page.evaluate(function (p) {
+    try {
+      return Array.from(FS.readFile(p));
+    } catch (e) {
+      return null;
+    }
+  }, file).then(function (bytes) { return bytes ? Buffer.from(bytes) : null; });
+}
+
+class Failures {
+  constructor(name) {
+    this.name = name;
+    this.count = 0;
+    this.passed = 0;
+  }
+  check(ok, what) {
+    if (ok) {
+      this.passed++;
+      console.log("ok - " + what);
+    } else {
+      this.count++;
+      console.log("FAILED - " + what);
+    }
+    return ok;
+  }
+  finish() {
+    console.log(this.name + ": " + this.passed + " passed, " + this.count + " failed");
+    process.exitCode = this.count ? 1 : 0;
+  }
+}
+
+module.exports = {
+  kRoot, kSite, kTestSite, kOut, serveSite, launch, waitFor, watchPage, gameState, frame,
+  waitFrames, ensureOut, readFsFile, Failures,
+};
