@@ -190,8 +190,8 @@ void PushScripted(const Device& d, const standin::ScriptEntry& entry) {
 EM_JS(void, web_video_mode, (int landscapeWidth, int landscapeHeight), {
     Module["quorvane"].videoMode(landscapeWidth, landscapeHeight);
 });
-EM_JS(void, web_present, (int texture, int width, int height), {
-    Module["quorvane"].present(texture, width, height);
+EM_JS(void, web_present, (int texture, int framebuffer, int fixedClock), {
+    Module["quorvane"].present(texture, framebuffer, fixedClock);
 });
 // The frame loop's pause between frames: the browser's next frame, or with the test mode's
 // fixed clock only a turn of the page's event loop (the script's time does not pass by it).
@@ -262,9 +262,10 @@ void __wrap_SDL_GL_SwapBuffers(void) {
     for (size_t i = d.scriptPos; i < script.size() && script[i].frame == d.frame; ++i) {
         if (script[i].action == standin::ScriptAction::Shot) SaveFrame(d, script[i].file);
     }
-    web_present(int(d.colour), d.width, d.height);
-    mode.CountFrame();
     const bool fixed = standin::FixedClockActive();
+    // The game draws into the device surface; it is bound again after the present.
+    web_present(int(d.colour), int(d.framebuffer), fixed ? 1 : 0);
+    mode.CountFrame();
     if (fixed) standin::AdvanceFixedClock();
     web_wait_frame(fixed ? 1 : 0);
     while (d.scriptPos < script.size() && script[d.scriptPos].frame <= d.frame) {

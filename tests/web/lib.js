@@ -145,3 +145,68 @@ module.exports = {
   kRoot, kSite, kTestSite, kOut, serveSite, launch, waitFor, watchPage, gameState, frame,
   waitFrames, ensureOut, readFsFile, Failures,
 };
+
+// Saved files put into the browser's storage for the site, as the game's platform layer keeps
+// them (IndexedDB "quorvane", store "files", one record per file name); done from another
+// page of the site, before the game's page opens. files: { name: Buffer or string }.
+async function plantSavedFiles(context, origin, files) {
+  const page = await context.newPage();
+  await page.goto(origin + "/howto.html");
+  const plain = {};
+  for (const name of Object.keys(files)) {
+    plain[name] = Buffer.isBuffer(files[name]) ? Array.from(files[name]) : files[name];
+  }
+  await page.evaluate(function (entries) {
+    return new Promise(function (resolve, reject) {
+      const request = indexedDB.open("quorvane", 1);
+      request.onupgradeneeded = function () {
+        request.result.createObjectStore("files");
+      };
+      request.onerror = function () { reject(request.error); };
+      request.onsuccess = function () {
+        const db = request.result;
+        const t = db.transaction("files", "readwrite");
+        for (const name of Object.keys(entries)) {
+          const v = entries[name];
+          t.objectStore("files").put(Array.isArray(v) ? new Uint8Array(v) : v, name);
+        }
+        t.oncomplete = function () { db.close(); resolve(); };
+        t.onerror = function () { reject(t.error); };
+      };
+    });
+  }, plain);
+  await page.close();
+}
+
+// The saved files the browser keeps for the site: { name: Buffer }.
+async function storedFiles(page) {
+  const entries = await page.evaluate(function () {
+    return new Promise(function (resolve) {
+      const request = indexedDB.open("quorvane", 1);
+      request.onupgradeneeded = function () { request.result.createObjectStore("files"); };
+      request.onerror = function () { resolve(null); };
+      request.onsuccess = function () {
+        const db = request.result;
+        const out = {};
+        const t = db.transaction("files", "readonly");
+        const cursor = t.objectStore("files").openCursor();
+        cursor.onsuccess = function () {
+          const c = cursor.result;
+          if (!c) return;
+          out[c.key] = c.value instanceof Uint8Array ? Array.from(c.value) : String(c.value);
+          c.continue();
+        };
+        t.oncomplete = function () { db.close(); resolve(out); };
+      };
+    });
+  });
+  if (!entries) return null;
+  const files = {};
+  for (const name of Object.keys(entries)) {
+    files[name] = Array.isArray(entries[name]) ? Buffer.from(entries[name]) : Buffer.from(entries[name]);
+  }
+  return files;
+}
+
+module.exports.plantSavedFiles = plantSavedFiles;
+module.exports.storedFiles = storedFiles;

@@ -7,14 +7,16 @@
 //   ?screen=small         the phone with the smaller display (400 x 320)
 //   ?test_script=PATH     the deterministic test mode, playing the script at PATH (a path on
 //                         this site); the run's summary, trace and saved frames stay in /test/
-//   ?program=replay       the test build that writes a replay's summary (when the site has it)
+//   ?program=replay       the test program that writes a replay's summary (test/replay.js,
+//                         where a test server serves it)
 (function () {
   "use strict";
   const root = document.documentElement;
   const build = root.dataset.build || "";
   const params = new URLSearchParams(location.search);
   const small = params.get("screen") === "small";
-  const program = params.get("program") === "replay" ? "replay" : "game";
+  // The test program lives beside the site, under test/, where a test server has it.
+  const program = params.get("program") === "replay" ? "test/replay" : "game";
   const canvas = document.getElementById("game");
   const status = document.getElementById("status");
   const notice = document.getElementById("notice");
@@ -90,12 +92,14 @@
       fail("the test script must be a path on this site");
       return;
     }
-    settings.env.QUORVANE_TEST_SCRIPT = "/test/script";
+    // The script keeps its name: the replay's summary names it.
+    const scriptFile = "/test/" + script.substring(script.lastIndexOf("/") + 1);
+    settings.env.QUORVANE_TEST_SCRIPT = scriptFile;
     settings.env.QUORVANE_TEST_TRACE = "/test/trace.txt";
     settings.env.QUORVANE_REPLAY_SUMMARY = "/test/summary.txt";
     settings.workFolder = "/test";
     waits.push(fetchBytes(script).then(function (bytes) {
-      settings.files["/test/script"] = bytes;
+      settings.files[scriptFile] = bytes;
     }));
   }
 
@@ -125,8 +129,9 @@
     quorvaneSettings: settings,
     // The page takes the keyboard itself (runtime/input.js): the browser's keys stay its own.
     doNotCaptureKeyboard: true,
-    locateFile: function (path) {
-      return versioned(path);
+    // Beside the script that asks (the program's .wasm), or beside the page (the data).
+    locateFile: function (path, prefix) {
+      return versioned((prefix || "") + path);
     },
     print: function (text) {
       console.log(text);

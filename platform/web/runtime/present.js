@@ -1,7 +1,11 @@
 // Shows the game's portrait surface on the canvas turned to landscape, each canvas pixel the
 // nearest surface pixel: sharp at any size. It draws with WebGL directly, beside the OpenGL ES
-// emulation the game draws through, so it saves and restores every piece of WebGL state it
-// touches; the emulation then finds the context exactly as it left it.
+// emulation the game draws through, so it restores every piece of WebGL state it touches; the
+// emulation then finds the context as it left it. Only state the browser keeps on its own
+// side is asked for: a question that must go to the GPU process waits for all the frame's
+// drawing to finish first. So the framebuffer to restore comes from the caller, and the
+// colour mask is left as the game set it (the game never masks red, green or blue, and the
+// canvas has no alpha).
 (function () {
   "use strict";
   const q = (Module["quorvane"] = Module["quorvane"] || {});
@@ -45,19 +49,26 @@
     gl.bindBuffer(gl.ARRAY_BUFFER, previous);
   }
 
-  q.present = function (texture) {
+  // With the test mode's fixed clock frames come faster than the browser shows them; drawing
+  // each into the canvas would make every one wait for the browser's compositing, so only
+  // those a display would show (one every 1/60 s of real time) are drawn there.
+  let lastShown = -Infinity;
+  q.present = function (texture, framebuffer, fixedClock) {
+    if (fixedClock) {
+      const now = performance.now();
+      if (now - lastShown < 1000 / 60) return;
+      lastShown = now;
+    }
     const gl = GLctx;
     if (!gl || !GL.textures[texture]) return;
     if (!program) setUp(gl);
     const canvas = gl.canvas;
 
     const saved = {
-      framebuffer: gl.getParameter(gl.FRAMEBUFFER_BINDING),
       program: gl.getParameter(gl.CURRENT_PROGRAM),
       arrayBuffer: gl.getParameter(gl.ARRAY_BUFFER_BINDING),
       activeTexture: gl.getParameter(gl.ACTIVE_TEXTURE),
       viewport: gl.getParameter(gl.VIEWPORT),
-      colourMask: gl.getParameter(gl.COLOR_WRITEMASK),
       blend: gl.isEnabled(gl.BLEND),
       depth: gl.isEnabled(gl.DEPTH_TEST),
       cull: gl.isEnabled(gl.CULL_FACE),
@@ -81,7 +92,6 @@
     gl.disable(gl.CULL_FACE);
     gl.disable(gl.SCISSOR_TEST);
     gl.disable(gl.STENCIL_TEST);
-    gl.colorMask(true, true, true, true);
     gl.useProgram(program);
     gl.bindTexture(gl.TEXTURE_2D, GL.textures[texture]);
     gl.uniform1i(sampler, 0);
@@ -100,8 +110,6 @@
     gl.bindTexture(gl.TEXTURE_2D, savedTexture);
     gl.activeTexture(saved.activeTexture);
     gl.useProgram(saved.program);
-    const m = saved.colourMask;
-    gl.colorMask(m[0], m[1], m[2], m[3]);
     if (saved.blend) gl.enable(gl.BLEND);
     if (saved.depth) gl.enable(gl.DEPTH_TEST);
     if (saved.cull) gl.enable(gl.CULL_FACE);
@@ -109,6 +117,6 @@
     if (saved.stencil) gl.enable(gl.STENCIL_TEST);
     const v = saved.viewport;
     gl.viewport(v[0], v[1], v[2], v[3]);
-    gl.bindFramebuffer(gl.FRAMEBUFFER, saved.framebuffer);
+    gl.bindFramebuffer(gl.FRAMEBUFFER, GL.framebuffers[framebuffer] || null);
   };
 })();
