@@ -10,6 +10,7 @@
 #include "platform/png_writer.h"
 #include "platform/standin.h"
 #include "platform/test_mode.h"
+#include "platform/web/device.h"
 
 #include <SDL/SDL.h>
 #include <emscripten.h>
@@ -246,13 +247,11 @@ SDL_Surface* __wrap_SDL_SetVideoMode(int width, int height, int bpp, Uint32 flag
     return screen;
 }
 
-extern "C" void glBindFramebufferOES(GLenum, GLuint framebuffer) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer == 0 ? g_device.framebuffer : framebuffer);
-}
+namespace web {
 
-extern "C" void glBindRenderbufferOES(GLenum, GLuint renderbuffer) {
-    glBindRenderbuffer(GL_RENDERBUFFER, renderbuffer);
-}
+GLuint DeviceFramebuffer() { return g_device.framebuffer; }
+
+}  // namespace web
 
 void __wrap_SDL_GL_SwapBuffers(void) {
     Device& d = g_device;

@@ -4,6 +4,8 @@
 // per texture instead, and the upload of level 0 is followed by glGenerateMipmap.
 #include "platform/gles.h"
 
+#include <emscripten/html5.h>
+
 #include <unordered_set>
 
 extern "C" {
@@ -13,6 +15,7 @@ void __real_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsiz
                          GLsizei height, GLint border, GLenum format, GLenum type,
                          const void* pixels);
 void __real_glDeleteTextures(GLsizei n, const GLuint* textures);
+void __real_glBindTexture(GLenum target, GLuint texture);
 void glGenerateMipmap(GLenum target);
 
 void __wrap_glTexParameterf(GLenum target, GLenum name, GLfloat value);
@@ -21,17 +24,17 @@ void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsiz
                          GLsizei height, GLint border, GLenum format, GLenum type,
                          const void* pixels);
 void __wrap_glDeleteTextures(GLsizei n, const GLuint* textures);
+void __wrap_glBindTexture(GLenum target, GLuint texture);
 }
 
 namespace {
 
 std::unordered_set<GLuint> g_generatesMipmaps;
+// The game's binding, kept here rather than asked of WebGL (a question that can wait for the
+// GPU); the layer's own drawing restores what it changes.
+GLuint g_bound = 0;
 
-GLuint BoundTexture() {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    return GLuint(bound);
-}
+GLuint BoundTexture() { return g_bound; }
 
 // True when the parameter was the one WebGL lacks (and has been kept here).
 bool KeepGenerateMipmap(GLenum target, GLenum name, bool on) {
@@ -59,12 +62,22 @@ void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsiz
                          GLsizei height, GLint border, GLenum format, GLenum type,
                          const void* pixels) {
     __real_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
-    if (target == GL_TEXTURE_2D && level == 0 && g_generatesMipmaps.count(BoundTexture())) {
+    // Only on a real context: the unit tests record the game's calls without one.
+    if (target == GL_TEXTURE_2D && level == 0 && g_generatesMipmaps.count(BoundTexture()) &&
+        emscripten_webgl_get_current_context()) {
         glGenerateMipmap(GL_TEXTURE_2D);
     }
 }
 
+void __wrap_glBindTexture(GLenum target, GLuint texture) {
+    if (target == GL_TEXTURE_2D) g_bound = texture;
+    __real_glBindTexture(target, texture);
+}
+
 void __wrap_glDeleteTextures(GLsizei n, const GLuint* textures) {
-    for (GLsizei i = 0; textures && i < n; ++i) g_generatesMipmaps.erase(textures[i]);
+    for (GLsizei i = 0; textures && i < n; ++i) {
+        g_generatesMipmaps.erase(textures[i]);
+        if (textures[i] == g_bound) g_bound = 0;
+    }
     __real_glDeleteTextures(n, textures);
 }

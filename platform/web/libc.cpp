@@ -24,14 +24,13 @@ public:
     void Seed(uint32_t seed) {
         if (seed == 0) seed = 1;
         state_[0] = int32_t(seed);
-        // 16807 * previous mod (2^31 - 1), by Schrage's method, in glibc's 64-bit long.
-        int64_t word = seed;
+        // 16807 * previous mod (2^31 - 1), by Schrage's method, on 32-bit words as glibc has.
         for (int i = 1; i < kDegree; ++i) {
-            const int64_t hi = word / 127773;
-            const int64_t lo = word % 127773;
-            word = 16807 * lo - 2836 * hi;
+            const int32_t hi = state_[i - 1] / 127773;
+            const int32_t lo = state_[i - 1] % 127773;
+            int32_t word = 16807 * lo - 2836 * hi;
             if (word < 0) word += 2147483647;
-            state_[i] = int32_t(word);
+            state_[i] = word;
         }
         front_ = kSeparation;
         rear_ = 0;

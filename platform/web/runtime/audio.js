@@ -2,25 +2,26 @@
 // Each channel plays one sound at a time through its own left and right levels, as
 // Mix_SetPanning sets them (level / 255 per side, reset when the channel stops, as SDL_mixer
 // drops a finished channel's effects). Looping sounds loop their buffer, without a gap. The
-// music is decoded by the browser from the file the page fetched and loops for ever.
+// music is decoded by the browser from the file the page fetched, and loops for ever.
 // Browsers start audio only after a gesture: the first touch, click or key resumes the
 // context (inside the gesture's own handler, as iOS requires); whatever was started before
-// it plays from then on.
+// it plays from then on. Without Web Audio (or under node, for the unit tests) the channels
+// keep the same account of what plays, in silence.
 (function () {
   "use strict";
   const q = (Module["quorvane"] = Module["quorvane"] || {});
-  const kMaxChannels = 32;
   let context = null, output = null;
-  const buffers = new Map();
+  const buffers = new Map();  // id -> { buffer: AudioBuffer or null, duration: seconds }
   let nextBuffer = 1;
   const channels = [];
-  const tracks = new Map();
+  const tracks = new Map();   // id -> { buffer, failed }
   let nextTrack = 1;
-  const music = { track: 0, source: null, startedAt: 0, offset: 0, paused: false, playing: false,
-                  pending: false };
+  const music = { track: 0, source: null, loop: true, startedAt: 0, offset: 0, paused: false,
+                  playing: false, pending: false };
 
+  // The mixer's clock: the context's own (which stands while it is suspended), or the page's.
   function now() {
-    return context ? context.currentTime : 0;
+    return context ? context.currentTime : performance.now() / 1000;
   }
 
   function unlock() {
@@ -35,24 +36,29 @@
 
   function channel(n) {
     let c = channels[n];
-    if (!c && context) {
-      const splitter = context.createChannelSplitter(2);
-      const merger = context.createChannelMerger(2);
-      const left = context.createGain(), right = context.createGain();
-      splitter.connect(left, 0);
-      splitter.connect(right, 1);
-      left.connect(merger, 0, 0);
-      right.connect(merger, 0, 1);
-      merger.connect(output);
-      c = channels[n] = { input: splitter, left: left, right: right, source: null, buffer: 0,
+    if (!c) {
+      c = channels[n] = { input: null, left: null, right: null, source: null, buffer: 0,
                           loop: false, startedAt: 0, offset: 0, paused: false };
+      if (context) {
+        const splitter = context.createChannelSplitter(2);
+        const merger = context.createChannelMerger(2);
+        c.left = context.createGain();
+        c.right = context.createGain();
+        splitter.connect(c.left, 0);
+        splitter.connect(c.right, 1);
+        c.left.connect(merger, 0, 0);
+        c.right.connect(merger, 0, 1);
+        merger.connect(output);
+        c.input = splitter;
+      }
     }
     return c;
   }
 
-  function position(source, startedAt, offset, buffer, loop) {
+  // Seconds into the sound, at a time it has played from startedAt after offset.
+  function position(startedAt, offset, duration, loop) {
     const elapsed = offset + (now() - startedAt);
-    return loop ? elapsed % buffer.duration : Math.min(elapsed, buffer.duration);
+    return loop && duration > 0 ? elapsed % duration : Math.min(elapsed, duration);
   }
 
   function startSource(buffer, loop, offset, destination, onEnded) {
@@ -76,9 +82,10 @@
     source.disconnect();
   }
 
-  function resetLevels(c) {
-    c.left.gain.value = 1;
-    c.right.gain.value = 1;
+  function setLevels(c, left, right) {
+    if (!c.left) return;
+    c.left.gain.value = left;
+    c.right.gain.value = right;
   }
 
   function halt(c) {
@@ -86,15 +93,18 @@
     c.source = null;
     c.buffer = 0;
     c.paused = false;
-    resetLevels(c);
+    setLevels(c, 1, 1);
   }
 
-  function play(n, c, id, loop, offset) {
-    const buffer = buffers.get(id);
-    const source = startSource(buffer, loop, offset, c.input, function () {
-      if (c.source === source) halt(c);
-    });
-    c.source = source;
+  function start(c, id, loop, offset) {
+    const held = buffers.get(id);
+    c.source = null;
+    if (context && held.buffer) {
+      const source = startSource(held.buffer, loop, offset, c.input, function () {
+        if (c.source === source) halt(c);
+      });
+      c.source = source;
+    }
     c.buffer = id;
     c.loop = loop;
     c.startedAt = now();
@@ -102,10 +112,33 @@
     c.paused = false;
   }
 
+  function sounding(c) {
+    if (!c || !c.buffer) return false;
+    if (c.paused || c.loop) return true;
+    const held = buffers.get(c.buffer);
+    return !held || c.offset + (now() - c.startedAt) < held.duration;
+  }
+
+  function startMusic(offset) {
+    const track = tracks.get(music.track);
+    if (!track || !track.buffer) return;
+    stopSource(music.source);
+    music.pending = false;
+    const source = startSource(track.buffer, music.loop, offset, output, function () {
+      if (music.source !== source) return;
+      music.source = null;
+      music.playing = false;
+    });
+    music.source = source;
+    music.startedAt = now();
+    music.offset = offset;
+  }
+
   q.audio = {
+    // 1 with Web Audio, 0 without (the mixer then plays in silence).
     open: function () {
       if (context) return 1;
-      const Context = window.AudioContext || window.webkitAudioContext;
+      const Context = globalThis.AudioContext || globalThis.webkitAudioContext;
       if (!Context) return 0;
       try {
         context = new Context({ latencyHint: "interactive", sampleRate: 44100 });
@@ -124,73 +157,65 @@
       return 1;
     },
     close: function () {
-      for (let n = 0; n < channels.length; n++) if (channels[n]) halt(channels[n]);
+      for (const c of channels) if (c) halt(c);
       q.audio.haltMusic();
     },
     // Interleaved 16-bit samples in the module's memory become a buffer of their own; a mono
     // sound is played on both sides, as SDL_mixer converts it to stereo.
     buffer: function (samples, frames, count, rate) {
-      if (!context) return 0;
-      const buffer = context.createBuffer(2, Math.max(frames, 1), rate);
-      const data = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * count);
-      const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
-      for (let i = 0; i < frames; i++) {
-        left[i] = data[i * count] / 32768;
-        right[i] = data[i * count + (count > 1 ? 1 : 0)] / 32768;
+      let buffer = null;
+      if (context) {
+        buffer = context.createBuffer(2, Math.max(frames, 1), rate);
+        const data = HEAP16.subarray(samples >> 1, (samples >> 1) + frames * count);
+        const left = buffer.getChannelData(0), right = buffer.getChannelData(1);
+        for (let i = 0; i < frames; i++) {
+          left[i] = data[i * count] / 32768;
+          right[i] = data[i * count + (count > 1 ? 1 : 0)] / 32768;
+        }
       }
       const id = nextBuffer++;
-      buffers.set(id, buffer);
+      buffers.set(id, { buffer: buffer, duration: frames / rate });
       return id;
     },
     freeBuffer: function (id) {
-      for (let n = 0; n < channels.length; n++) {
-        if (channels[n] && channels[n].buffer === id) halt(channels[n]);
-      }
+      for (const c of channels) if (c && c.buffer === id) halt(c);
       buffers.delete(id);
     },
     play: function (n, id, loop) {
+      if (!buffers.has(id)) return -1;
       const c = channel(n);
-      if (!c || !buffers.has(id)) return -1;
       halt(c);
-      play(n, c, id, !!loop, 0);
+      start(c, id, !!loop, 0);
       return n;
     },
     levels: function (n, left, right) {
-      const c = channel(n);
-      if (!c) return;
-      c.left.gain.value = left / 255;
-      c.right.gain.value = right / 255;
+      setLevels(channel(n), left / 255, right / 255);
     },
     halt: function (n) {
-      const c = channels[n];
-      if (c) halt(c);
+      if (channels[n]) halt(channels[n]);
     },
     pause: function (n, pause) {
       const c = channels[n];
-      if (!c || !c.buffer) return;
+      if (!sounding(c)) return;
       if (pause && !c.paused) {
-        const buffer = buffers.get(c.buffer);
-        c.offset = position(c.source, c.startedAt, c.offset, buffer, c.loop);
+        c.offset = position(c.startedAt, c.offset, buffers.get(c.buffer).duration, c.loop);
         stopSource(c.source);
         c.source = null;
         c.paused = true;
       } else if (!pause && c.paused) {
-        play(n, c, c.buffer, c.loop, c.offset);
+        start(c, c.buffer, c.loop, c.offset);
       }
     },
     playing: function (n) {
-      const c = channels[n];
-      return c && c.buffer ? 1 : 0;
+      return sounding(channels[n]) ? 1 : 0;
     },
     paused: function (n) {
-      const c = channels[n];
-      return c && c.paused ? 1 : 0;
+      return sounding(channels[n]) && channels[n].paused ? 1 : 0;
     },
 
     // The music file is read from the page's file system and decoded by the browser; until
     // it is decoded a started track waits, and starts from its beginning once it can.
     loadMusic: function (path) {
-      if (!context) return -1;
       let bytes;
       try {
         bytes = FS.readFile(path);
@@ -200,6 +225,7 @@
       const id = nextTrack++;
       const track = { buffer: null, failed: false };
       tracks.set(id, track);
+      if (!context) return id;
       const copy = bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength);
       new Promise(function (resolve, reject) {
         const promise = context.decodeAudioData(copy, resolve, reject);
@@ -235,8 +261,7 @@
       if (pause && !music.paused) {
         const track = tracks.get(music.track);
         if (music.source && track && track.buffer) {
-          music.offset = position(music.source, music.startedAt, music.offset, track.buffer,
-                                  music.loop);
+          music.offset = position(music.startedAt, music.offset, track.buffer.duration, music.loop);
         }
         stopSource(music.source);
         music.source = null;
@@ -273,7 +298,7 @@
     state: function () {
       const busy = [];
       for (let n = 0; n < channels.length; n++) {
-        if (channels[n] && channels[n].buffer && !channels[n].paused) busy.push(n);
+        if (sounding(channels[n]) && !channels[n].paused) busy.push(n);
       }
       return { context: context ? context.state : "none", time: now(), channels: busy,
                music: music.playing && !music.paused && !!music.source };
@@ -282,19 +307,4 @@
       return { context: context, node: output };
     },
   };
-
-  function startMusic(offset) {
-    const track = tracks.get(music.track);
-    if (!track || !track.buffer) return;
-    stopSource(music.source);
-    music.pending = false;
-    const source = startSource(track.buffer, music.loop, offset, output, function () {
-      if (music.source !== source) return;
-      music.source = null;
-      music.playing = false;
-    });
-    music.source = source;
-    music.startedAt = now();
-    music.offset = offset;
-  }
 })();

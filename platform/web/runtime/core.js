@@ -19,6 +19,12 @@
   // place, and the run's own folder is the working folder (saved test frames land there).
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
+    // Files and folders are created as under the desktop's usual mask (022); emscripten's file
+    // system has a umask call but no mask (platform/web/libc.cpp sets the call's to match).
+    const mknod = FS.mknod;
+    FS.mknod = function (path, mode, dev) {
+      return mknod.call(FS, path, mode & ~0o022, dev);
+    };
     const env = settings.env || {};
     for (const name of Object.keys(env)) ENV[name] = String(env[name]);
     const files = settings.files || {};
