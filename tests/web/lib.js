@@ -34,7 +34,6 @@ async function launch(options) {
     "--disable-features=Translate,MediaRouter,OptimizationHints",
     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
     "--disable-backgrounding-occluded-windows",
-    "--mute-audio",
   ];
   // Chromium refuses its sandbox to root; a player's own machine keeps it.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
@@ -44,6 +43,10 @@ async function launch(options) {
     userDataDir: profile,
     args: args.concat(options.args || []),
     defaultViewport: null,
+    // Browsers start audio only after a gesture (the page's sound test depends on it); a muted
+    // browser lets it start at once, and puppeteer mutes by default: this one plays into no
+    // device instead.
+    ignoreDefaultArgs: ["--mute-audio"],
     protocolTimeout: 600000,
   });
   const close = browser.close.bind(browser);
@@ -87,13 +90,34 @@ function watchPage(page, log) {
   return log;
 }
 
+// Runs fn(...args) in the page and gives its value, without the user gesture that
+// puppeteer's own evaluate lends the page (a gesture would start the page's audio, and let it
+// open tabs, as only a player's touch should).
+const sessions = new WeakMap();
+async function look(page, fn, ...args) {
+  let session = sessions.get(page);
+  if (!session) {
+    session = await page.createCDPSession();
+    sessions.set(page, session);
+  }
+  const result = await session.send("Runtime.evaluate", {
+    expression: "(" + fn.toString() + ")(..." + JSON.stringify(args) + ")",
+    awaitPromise: true, returnByValue: true, userGesture: false,
+  });
+  if (result.exceptionDetails) {
+    throw new Error(result.exceptionDetails.exception ? result.exceptionDetails.exception.description
+                                                      : result.exceptionDetails.text);
+  }
+  return result.result.value;
+}
+
 function gameState(page) {
-  return page.evaluate(function () { return document.documentElement.dataset.state; });
+  return look(page, function () { return document.documentElement.dataset.state; });
 }
 
 function frame(page) {
-  return page.evaluate(function () {
-    return Module._quorvane_web_frame ? Module._quorvane_web_frame() : 0;
+  return look(page, function () {
+    return typeof Module !== "undefined" && Module._quorvane_web_frame ? Module._quorvane_web_frame() : 0;
   });
 }
 
@@ -110,7 +134,7 @@ function ensureOut(name) {
 }
 
 function readFsFile(page, file) {
-  return page.evaluate(function (p) {
+  return look(page, function (p) {
     try {
       return Array.from(FS.readFile(p));
     } catch (e) {
@@ -142,7 +166,7 @@ class Failures {
 }
 
 module.exports = {
-  kRoot, kSite, kTestSite, kOut, serveSite, launch, waitFor, watchPage, gameState, frame,
+  kRoot, kSite, kTestSite, kOut, serveSite, launch, waitFor, watchPage, look, gameState, frame,
   waitFrames, ensureOut, readFsFile, Failures,
 };
 
@@ -180,7 +204,7 @@ async function plantSavedFiles(context, origin, files) {
 
 // The saved files the browser keeps for the site: { name: Buffer }.
 async function storedFiles(page) {
-  const entries = await page.evaluate(function () {
+  const entries = await look(page, function () {
     return new Promise(function (resolve) {
       const request = indexedDB.open("quorvane", 1);
       request.onupgradeneeded = function () { request.result.createObjectStore("files"); };

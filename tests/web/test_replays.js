@@ -43,7 +43,7 @@ async function webReplay(browser, origin, name, out) {
     const frames = await lib.frame(page);
     fs.rmSync(out, { recursive: true, force: true });
     fs.mkdirSync(out, { recursive: true });
-    const files = await page.evaluate(function () { return FS.readdir("/test"); });
+    const files = await lib.look(page, function () { return FS.readdir("/test"); });
     for (const file of files) {
       if (file.endsWith(".png") || file === "summary.txt" || file === "trace.txt") {
         fs.writeFileSync(path.join(out, file), await lib.readFsFile(page, "/test/" + file));

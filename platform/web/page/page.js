@@ -7,6 +7,7 @@
 //   ?screen=small         the phone with the smaller display (400 x 320)
 //   ?test_script=PATH     the deterministic test mode, playing the script at PATH (a path on
 //                         this site); the run's summary, trace and saved frames stay in /test/
+//   ?test_trace           the input the game receives, written to /test/trace.txt
 //   ?program=replay       the test program that writes a replay's summary (test/replay.js,
 //                         where a test server serves it)
 (function () {
@@ -84,6 +85,12 @@
     }, function (error) {
       console.log("quorvane: no music: " + error);
     }));
+  }
+
+  // The input the game receives, one line per event (for tests; see platform/test_mode.h).
+  if (params.has("test_trace")) {
+    settings.env.QUORVANE_TEST_TRACE = "/test/trace.txt";
+    settings.workFolder = "/test";
   }
 
   const script = sitePath(params.get("test_script"));
