@@ -79,9 +79,12 @@
 
   // Only the track the screen plays; without it the game plays on without music.
   const music = small ? root.dataset.musicSmall : root.dataset.musicNormal;
+  const musicUrl = versioned("Audio/" + music);
+  let musicBytes = null;
   if (music && music[0] !== "@") {
-    waits.push(fetchBytes(versioned("Audio/" + music)).then(function (bytes) {
+    waits.push(fetchBytes(musicUrl).then(function (bytes) {
       settings.files["/quorvane/Audio/" + music] = bytes;
+      musicBytes = bytes;
     }, function (error) {
       console.log("quorvane: no music: " + error);
     }));
@@ -188,7 +191,21 @@
   // over HTTPS or from this machine).
   if ("serviceWorker" in navigator && !params.has("test_script") && program === "game") {
     window.addEventListener("load", function () {
-      navigator.serviceWorker.register("sw.js").catch(function (error) {
+      navigator.serviceWorker.register("sw.js").then(function () {
+        return navigator.serviceWorker.ready;
+      }).then(function () {
+        // The first visit fetched its music before the worker was there: the track joins the
+        // build's copy (sw.js names it) from what the page already holds.
+        return Promise.all(waits).then(function () {
+          if (!musicBytes || !window.caches) return null;
+          return caches.open("quorvane-" + build).then(function (cache) {
+            return cache.match(musicUrl).then(function (held) {
+              return held || cache.put(musicUrl, new Response(musicBytes, {
+                headers: { "Content-Type": "audio/mpeg" } }));
+            });
+          });
+        });
+      }).catch(function (error) {
         console.log("quorvane: no offline copy: " + error);
       });
     });
