@@ -33,8 +33,10 @@ function startXvfb(work) {
 }
 
 // Plays tests/e2e/replay/NAME.script on the desktop build; resolves with the folder holding
-// its summary and saved pictures.
-async function desktopReplay(name, outFolder) {
+// its summary and saved pictures. options.script and options.saved ({ file: bytes }) play
+// another script from other saved files.
+async function desktopReplay(name, outFolder, options) {
+  options = options || {};
   if (!fs.existsSync(kProgram)) throw new Error("no desktop replay program " + kProgram + " (./scripts/build)");
   const work = fs.mkdtempSync(path.join(os.tmpdir(), "quorvane-desktop-"));
   const app = path.join(work, "app");
@@ -43,9 +45,13 @@ async function desktopReplay(name, outFolder) {
     fs.symlinkSync(path.join(kRoot, "data", folder), path.join(app, folder));
   }
   const replayFolder = path.join(kRoot, "tests", "e2e", "replay");
-  for (const saved of ["ProgressState.xml", "VRData.txt", "TutorialStats.xml"]) {
-    const file = path.join(replayFolder, name + "." + saved);
-    if (fs.existsSync(file)) fs.copyFileSync(file, path.join(app, saved));
+  if (options.saved) {
+    for (const file of Object.keys(options.saved)) fs.writeFileSync(path.join(app, file), options.saved[file]);
+  } else {
+    for (const saved of ["ProgressState.xml", "VRData.txt", "TutorialStats.xml"]) {
+      const file = path.join(replayFolder, name + "." + saved);
+      if (fs.existsSync(file)) fs.copyFileSync(file, path.join(app, saved));
+    }
   }
   fs.mkdirSync(outFolder, { recursive: true });
   const x = await startXvfb(work);
@@ -53,7 +59,7 @@ async function desktopReplay(name, outFolder) {
     await new Promise(function (resolve, reject) {
       const env = Object.assign({}, process.env, {
         DISPLAY: x.display, SDL_AUDIODRIVER: "dummy", QUORVANE_APP_DIR: app + "/",
-        QUORVANE_TEST_SCRIPT: path.join(replayFolder, name + ".script"),
+        QUORVANE_TEST_SCRIPT: options.script || path.join(replayFolder, name + ".script"),
         QUORVANE_REPLAY_SUMMARY: path.join(outFolder, "summary.txt"),
       });
       const log = fs.openSync(path.join(outFolder, "log.txt"), "w");

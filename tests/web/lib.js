@@ -18,6 +18,7 @@ function serveSite(options) {
   options = options || {};
   return startServer({
     mounts: [["/test/replay/", path.join(kRoot, "tests", "e2e", "replay")],
+             ["/test/web/", path.join(kRoot, "tests", "web", "scripts")],
              ["/test/", kTestSite], ["/", options.site || kSite]],
     port: options.port || 0,
     gzipOnly: options.gzipOnly,
