@@ -39,6 +39,7 @@ async function launch(options) {
   // Chromium refuses its sandbox to root; a player's own machine keeps it.
   if (process.getuid && process.getuid() === 0) args.push("--no-sandbox");
   const browser = await puppeteer.launch({
+    dumpio: !!options.dumpio,
     executablePath: kChromium,
     headless: true,
     userDataDir: profile,

@@ -196,8 +196,11 @@ async function storageCleared(browser, origin, out, failures) {
 async function twoTabs(browser, origin, out, failures) {
   const context = await browser.createBrowserContext();
   try {
+    // A tab in the background stands still (the browser shows it no frames), as on a phone:
+    // each is brought to the front to be played.
     const a = await newPlayer(context, origin, out, failures, "tab-a");
     const b = await newPlayer(context, origin, out, failures, "tab-b");
+    await a.page.bringToFront();
     await toggleMusic(a, "OFF");          // a: sound on, music off
     const fromA = await memoryFile(a.page, "VRData.txt");
     await b.page.bringToFront();
@@ -224,35 +227,43 @@ async function reloadDuringSave(browser, origin, out, failures) {
   try {
     const a = await newPlayer(context, origin, out, failures, "reload-during-save");
     await toggleMusic(a, "OFF");
-    const old = await storedText(a.page, "VRData.txt");
-    // The page is reloaded the moment the game's save is handed to the storage, before the
-    // browser can have committed it.
-    await lib.look(a.page, function () {
-      const storage = Module.quorvane.storage;
-      const saved = storage.saved;
-      storage.saved = function (p) {
-        saved.call(storage, p);
-        location.reload();
-      };
-    });
-    await a.player.tap(48, 195);
-    await a.player.await("options", "the options open", screens.is.options);
-    await a.player.tap(280, 179);
-    await lib.waitFor("the reload", async function () {
-      try {
-        return (await lib.look(a.page, function () { return typeof Module === "undefined" || !Module.quorvane || !Module.quorvane.storage.saved.toString().includes("reload"); }));
-      } catch (e) {
-        return false;
-      }
-    }, 30000);
-    await lib.waitFor("the game to run again", async function () { return (await lib.gameState(a.page)) === "running"; }, 60000);
-    const now = await storedText(a.page, "VRData.txt");
-    const inMemory = await memoryFile(a.page, "VRData.txt");
-    failures.check(wholeSettings(now) && (now === old || /^1 1 /.test(now)) && inMemory === now,
-      "a reload in the middle of a save leaves the old file or the new one, whole (" + (now === old ? "the old" : "the new") + ")");
+    for (let round = 1; round <= 3; round++) await reloadOnce(a, failures, round);
   } finally {
     await context.close();
   }
+}
+
+async function reloadOnce(a, failures, round) {
+  const old = await storedText(a.page, "VRData.txt");
+  const musicOn = /^1 1 /.test(old);
+  // The page is reloaded the moment the game's save is handed to the storage, before the
+  // browser can have committed it.
+  await lib.look(a.page, function () {
+    const storage = Module.quorvane.storage;
+    const saved = storage.saved;
+    storage.saved = function (p) {
+      saved.call(storage, p);
+      location.reload();
+    };
+  });
+  await a.player.tap(48, 195);
+  await a.player.await("options", "the options open", screens.is.options);
+  await a.player.tap(280, 179);
+  await lib.waitFor("the reload", async function () {
+    try {
+      return (await lib.look(a.page, function () { return typeof Module === "undefined" || !Module.quorvane || !Module.quorvane.storage.saved.toString().includes("reload"); }));
+    } catch (e) {
+      return false;
+    }
+  }, 30000);
+  await lib.waitFor("the game to run again", async function () { return (await lib.gameState(a.page)) === "running"; }, 60000);
+  const now = await storedText(a.page, "VRData.txt");
+  const inMemory = await memoryFile(a.page, "VRData.txt");
+  const fresh = musicOn ? /^1 0 / : /^1 1 /;
+  failures.check(wholeSettings(now) && (now === old || fresh.test(now)) && inMemory === now,
+    "round " + round + ": a reload in the middle of a save leaves the old file or the new one, whole (" +
+    (now === old ? "the old" : "the new") + ")");
+  await a.player.await("menu-" + round, "the main menu after the reload", screens.is.mainMenu, 40);
 }
 
 // Hostile files: what the game makes of each, here and on the desktop.

@@ -8,6 +8,7 @@
 //   ?test_script=PATH     the deterministic test mode, playing the script at PATH (a path on
 //                         this site); the run's summary, trace and saved frames stay in /test/
 //   ?test_trace           the input the game receives, written to /test/trace.txt
+//   ?test_paced           with test_script: the frames at the display's pace
 //   ?program=replay       the test program that writes a replay's summary (test/replay.js,
 //                         where a test server serves it)
 (function () {
@@ -95,6 +96,9 @@
     settings.env.QUORVANE_TEST_TRACE = "/test/trace.txt";
     settings.workFolder = "/test";
   }
+
+  // The test mode's frames at the display's pace rather than as fast as they come.
+  if (params.has("test_paced")) settings.paced = true;
 
   const script = sitePath(params.get("test_script"));
   if (params.has("test_script")) {

@@ -94,7 +94,8 @@
         resolve();
       };
       wake = finish;
-      if (fixedClock) {
+      // The test mode may also keep the display's pace (for measuring frames as shown).
+      if (fixedClock && !settings.paced) {
         channelResolve = finish;
         channel.port2.postMessage(0);
       } else {

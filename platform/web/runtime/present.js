@@ -54,7 +54,7 @@
   // those a display would show (one every 1/60 s of real time) are drawn there.
   let lastShown = -Infinity;
   q.present = function (texture, framebuffer, fixedClock) {
-    if (fixedClock) {
+    if (fixedClock && !(Module["quorvaneSettings"] || {}).paced) {
       const now = performance.now();
       if (now - lastShown < 1000 / 60) return;
       lastShown = now;
