@@ -102,10 +102,17 @@ async function look(page, fn, ...args) {
     session = await page.createCDPSession();
     sessions.set(page, session);
   }
-  const result = await session.send("Runtime.evaluate", {
-    expression: "(" + fn.toString() + ")(..." + JSON.stringify(args) + ")",
-    awaitPromise: true, returnByValue: true, userGesture: false,
-  });
+  // A page that navigates away may never answer: a question gives up after a while.
+  let timer = null;
+  const result = await Promise.race([
+    session.send("Runtime.evaluate", {
+      expression: "(" + fn.toString() + ")(..." + JSON.stringify(args) + ")",
+      awaitPromise: true, returnByValue: true, userGesture: false,
+    }),
+    new Promise(function (resolve, reject) {
+      timer = setTimeout(function () { reject(new Error("the page did not answer")); }, 20000);
+    }),
+  ]).finally(function () { clearTimeout(timer); });
   if (result.exceptionDetails) {
     throw new Error(result.exceptionDetails.exception ? result.exceptionDetails.exception.description
                                                       : result.exceptionDetails.text);

@@ -32,8 +32,14 @@ class Player {
     return { x: b.x + ((x + 0.5) * b.width) / 480, y: b.y + ((y + 0.5) * b.height) / 320 };
   }
 
+  // A touch the page never acknowledges (it went away under the finger: a reload) is given
+  // up after a while.
   async touches(type, points) {
-    await this.cdp.send("Input.dispatchTouchEvent", { type: type, touchPoints: points });
+    let timer = null;
+    await Promise.race([
+      this.cdp.send("Input.dispatchTouchEvent", { type: type, touchPoints: points }),
+      new Promise(function (resolve) { timer = setTimeout(resolve, 10000); }),
+    ]).finally(function () { clearTimeout(timer); });
   }
 
   async tap(x, y) {

@@ -239,6 +239,7 @@ async function reloadOnce(a, failures, round) {
   // The page is reloaded the moment the game's save is handed to the storage, before the
   // browser can have committed it.
   await lib.look(a.page, function () {
+    window.__beforeReload = true;
     const storage = Module.quorvane.storage;
     const saved = storage.saved;
     storage.saved = function (p) {
@@ -249,13 +250,9 @@ async function reloadOnce(a, failures, round) {
   await a.player.tap(48, 195);
   await a.player.await("options", "the options open", screens.is.options);
   await a.player.tap(280, 179);
-  await lib.waitFor("the reload", async function () {
-    try {
-      return (await lib.look(a.page, function () { return typeof Module === "undefined" || !Module.quorvane || !Module.quorvane.storage.saved.toString().includes("reload"); }));
-    } catch (e) {
-      return false;
-    }
-  }, 30000);
+  await lib.waitFor("the reload", function () {
+    return lib.look(a.page, function () { return !window.__beforeReload; });
+  }, 60000);
   await lib.waitFor("the game to run again", async function () { return (await lib.gameState(a.page)) === "running"; }, 60000);
   const now = await storedText(a.page, "VRData.txt");
   const inMemory = await memoryFile(a.page, "VRData.txt");
