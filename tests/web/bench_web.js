@@ -97,6 +97,8 @@ function kb(bytes) {
   const browser = await lib.launch();
   const origin = "http://127.0.0.1:" + site.port;
   const rows = [];
+  const push = rows.push.bind(rows);
+  rows.push = function (r) { console.log("# " + r.join(" | ")); return push(r); };
   try {
     const br = await transfers(browser, origin, false);
     const gz = await transfers(browser, "http://127.0.0.1:" + gzipSite.port, true);

@@ -81,6 +81,23 @@ const { Player, openGame, kPhone, kUpright } = require("./player.js");
     await player.tap(20, 20);
     await player.await("main-menu-again", "back at the main menu", screens.is.mainMenu);
 
+    // The menu's link opens the game's own how-to-play page in a new tab.
+    const opened = browser.waitForTarget(function (t) { return /\/howto\.html$/.test(t.url()); }, { timeout: 30000 });
+    await player.tap(100, 285);  // more games: the game's page of its own
+    const tab = await (await opened).page();
+    await lib.waitFor("the how-to-play page", function () {
+      return lib.look(tab, function () { return document.readyState === "complete" && document.title; });
+    });
+    const title = await lib.look(tab, function () { return document.title; });
+    const images = await lib.look(tab, function () {
+      return Array.from(document.images).every(function (i) { return i.complete && i.naturalWidth > 0; });
+    });
+    await tab.screenshot({ path: path.join(out, String(++player.step).padStart(2, "0") + "-howto.png") });
+    failures.check(/How to play/.test(title) && images, "the menu's link opens the how-to-play page in a new tab, whole");
+    await tab.close();
+    await page.bringToFront();
+    await player.await("main-menu-after-link", "the game is still at its main menu", screens.is.mainMenu);
+
     // Onslaught, its tip closed.
     await player.tap(384, 224);
     await player.await("mode-choice", "play leads to the mode choice", screens.is.modeChoice);
