@@ -59,6 +59,9 @@ class Player {
       await this.touches("touchMove", [{ x: a.x + (b.x - a.x) * t, y: a.y + (b.y - a.y) * t, id: id }]);
       await lib.waitFrames(this.page, 1);
     }
+    // The finger lifts a moment after its last move, as a player's does (the game turns the
+    // turret while the swipe is held: a move and a lift in one frame would turn nothing).
+    await lib.waitFrames(this.page, 2);
     await this.touches("touchEnd", []);
   }
 
