@@ -32,6 +32,15 @@ function rate(shown) {
 }
 
 async function transfers(browser, origin, gzipOnly) {
+  // A first visit to the server, not measured: the server compresses each file once, as a
+  // host's precompressed files would be.
+  {
+    const warm = await browser.createBrowserContext();
+    const page = await warm.newPage();
+    await page.goto(origin + "/");
+    await lib.waitFor("the game to run", async function () { return (await lib.gameState(page)) === "running"; }, 60000);
+    await warm.close();
+  }
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   const cdp = await page.createCDPSession();
@@ -126,11 +135,12 @@ function kb(bytes) {
     rows.push(["Busy onslaught, the game's own cost per frame in the browser", median(busyWork).toFixed(2) + " ms median, " + percentile(busyWork, 0.95).toFixed(2) + " ms 95th percentile", "under 16.7 ms"]);
 
     const desktopStarted = Date.now();
-    const desktop = desktopReplay("onslaught_minute", path.join(lib.ensureOut("bench"), "desktop"));
+    let desktopSeconds = NaN;
+    const desktop = desktopReplay("onslaught_minute", path.join(lib.ensureOut("bench"), "desktop"))
+      .then(function () { desktopSeconds = (Date.now() - desktopStarted) / 1000; });
     const unpaced = await replay(browser, origin, false);
     const webRate = rate(unpaced.timings.shown.slice(-1200));
     await desktop;
-    const desktopSeconds = (Date.now() - desktopStarted) / 1000;
     rows.push(["The whole onslaught replay unpaced (4300 frames), wall time", "browser " + unpaced.seconds.toFixed(1) + " s (busy half " + webRate.toFixed(0) + " frames/s); desktop " + desktopSeconds.toFixed(1) + " s, side by side", ""]);
     rows.push(["Browser over desktop, time per frame of the same replay", (unpaced.seconds / desktopSeconds).toFixed(2), ""]);
   } finally {
