@@ -85,17 +85,18 @@ PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
 }
 
 // Web addresses open as they are; a document of the game's folder opens as the game's own
-// page beside it. Anything else (another file, another scheme) opens nothing.
+// page beside it. Anything else (another file, another scheme) opens nothing: PDL_ELAUNCH.
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
     if (!url || !url[0]) return PDL_NOERROR;
     const std::string address(url);
     const std::string document = "file://" + AppFolder() + kDocument;
+    int opened = 0;
     if (address == document) {
-        web_open_page(kHowToPlayPage);
+        opened = web_open_page(kHowToPlayPage);
     } else if (StartsWith(address, "https://") || StartsWith(address, "http://")) {
-        web_open_page(url);
+        opened = web_open_page(url);
     }
-    return PDL_NOERROR;
+    return opened ? PDL_NOERROR : PDL_ELAUNCH;
 }
 
 }  // extern "C"

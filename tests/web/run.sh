@@ -41,10 +41,11 @@ for part in "${parts[@]}"; do
   case $part in
     unit)
       # A full disk made by a file-size limit has no browser counterpart (the browser's full
-      # storage is a test of its own, in storage).
+      # storage is a test of its own, in storage), nor has the desktop's launch of a browser
+      # program (the page's links are tested in touch).
       run unit env QUORVANE_SOURCE_TREE="$(pwd)" QUORVANE_APP_DIR=/tmp/unit-app/ \
         node --no-experimental-fetch build-web-cmake/unit/web_unit_tests.js --gtest_brief=1 \
-        --gtest_filter=-ProgressTest.ANewCampaignStartsFreshWhenTheOldSaveCannotBeCleared ;;
+        --gtest_filter=-ProgressTest.ANewCampaignStartsFreshWhenTheOldSaveCannotBeCleared:BrowserTest.* ;;
     replays) run replays node tests/web/test_replays.js ;;
     touch) run touch node tests/web/test_touch.js ;;
     offline) run offline node tests/web/test_offline.js ;;

@@ -124,11 +124,11 @@
         return 0;
       }
       if (url.protocol !== "https:" && url.protocol !== "http:") return 0;
-      const opened = window.open(url.href, "_blank", "noopener");
-      // With noopener the browser answers null even when it opened the tab; only a blocked
-      // popup is worth a word, and the page's own link costs nothing either way.
+      window.open(url.href, "_blank", "noopener");
+      // With noopener the browser answers null even when it opened the tab, so a blocked one
+      // cannot be told: the page offers the link itself either way.
       q.notify("page", url.href);
-      return opened === undefined ? 0 : 1;
+      return 1;
     },
   };
 })();
