@@ -90,7 +90,12 @@ void Texture::LoadFile(const std::string& name) {
     }
     // The picture's alpha must be copied, not blended over the transparent padding.
     const Uint32 savedFlags = image->flags & (SDL_SRCALPHA | SDL_RLEACCEL);
+#ifdef __EMSCRIPTEN__
+    // The browser's SDL headers keep no per-surface alpha in the format; its pictures have none.
+    const Uint8 savedAlpha = SDL_ALPHA_OPAQUE;
+#else
     const Uint8 savedAlpha = image->format->alpha;
+#endif
     if (image->flags & SDL_SRCALPHA) SDL_SetAlpha(image, 0, 0);
     SDL_Rect source = {0, 0, Uint16(width), Uint16(height)};
     SDL_Rect destination = {0, 0, 0, 0};

@@ -17,8 +17,9 @@ namespace {
 using pictures::Canvas;
 namespace palette = pictures::palette;
 
-// The sizes of the hicolor theme that desktops look up for an application icon.
-const int kSizes[] = {48, 64, 128, 256};
+// The sizes of the hicolor theme that desktops look up for an application icon; 192 and 512
+// are also the ones a web app's manifest offers for the home screen and the splash.
+const int kSizes[] = {48, 64, 128, 192, 256, 512};
 
 // Geometry is laid out on a 256-unit square and scaled to the icon's size.
 constexpr double kUnits = 256;

@@ -124,7 +124,7 @@ void Journal::ObserveGame(const Game& game, int frame) {
                                          : std::string("a new campaign begins"))
                              : std::string("onslaught begins"));
         waveIndex_ = waves ? waves->currentIndex : -1;
-        waveSeen_ = nullptr;
+        waveSeen_ = -1;
         tutorialOpen_ = viewerOpen_ = shopOpen_ = false;
         shieldUp_ = base.IsShieldUp();
         heading_ = base.heading;
@@ -149,10 +149,12 @@ void Journal::ObserveGame(const Game& game, int frame) {
             waveIndex_ = waves->currentIndex;
             waveDestroyed_ = 0;
         }
+        // Told by its number, not its address: a new wave may be allocated where the last was.
         const Wave* wave = waves->currentWave.get();
-        if (wave && wave != waveSeen_ && wave->loaded) {
-            waveSeen_ = wave;
-            Note(frame, "wave " + std::to_string(waves->GetWaveNumber()) + " \"" + wave->title + "\"");
+        const int number = waves->GetWaveNumber();
+        if (wave && wave->loaded && number != waveSeen_) {
+            waveSeen_ = number;
+            Note(frame, "wave " + std::to_string(number) + " \"" + wave->title + "\"");
         }
     }
 

@@ -43,7 +43,7 @@ private:
     std::string options_;
     uint32_t baseId_ = 0;
     int waveIndex_ = -1;
-    const void* waveSeen_ = nullptr;
+    int waveSeen_ = -1;  // the number of the wave last noted
     bool tutorialOpen_ = false;
     bool viewerOpen_ = false;
     bool shopOpen_ = false;
