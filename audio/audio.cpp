@@ -91,7 +91,7 @@ void Audio::LoadSound(const std::string& name) {
     if (!AudioPath(name, ".wav", path)) return;
     // Opened here rather than by SDL, which would wait for ever on a FIFO in the file's place.
     std::FILE* file = OpenRegularFile(path);
-    SDL_RWops* stream = file ? SDL_RWFromFP(file, 1) : nullptr;
+    SDL_RWops* stream = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
     if (!stream) {
         if (file) std::fclose(file);
         // Names the file, unlike the loader's complaint.

@@ -182,6 +182,7 @@ void PushScripted(const Device& d, const standin::ScriptEntry& entry) {
             Enqueue(event);
             break;
         }
+        case standin::ScriptAction::Clock: standin::StepFixedClock(entry.clockMicros); break;
         case standin::ScriptAction::Shot: break;
     }
 }

@@ -121,6 +121,12 @@ int FileClose(SDL_RWops* rw) {
     return status == 0 ? 0 : -1;
 }
 
+// A stream over a file its opener keeps: the file stays open.
+int FileRelease(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
 // The whole rest of a stream.
 std::vector<Uint8> ReadAll(SDL_RWops* rw) {
     std::vector<Uint8> bytes;
@@ -194,6 +200,23 @@ SDL_RWops* SDL_RWFromFile(const char* path, const char* mode) {
     rw->read = FileRead;
     rw->write = FileWrite;
     rw->close = FileClose;
+    rw->hidden.unknown.data1 = f;
+    return rw;
+}
+
+// Declared over void* by emscripten's header (which does not assume stdio), as FILE* by SDL's.
+SDL_RWops* SDL_RWFromFP(void* file, SDL_bool autoclose) {
+    std::FILE* f = static_cast<std::FILE*>(file);
+    if (!f) {
+        SDL_SetError("no file");
+        return nullptr;
+    }
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->seek = FileSeek;
+    rw->read = FileRead;
+    rw->write = FileWrite;
+    rw->close = autoclose ? FileClose : FileRelease;
     rw->hidden.unknown.data1 = f;
     return rw;
 }
