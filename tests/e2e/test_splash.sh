@@ -6,14 +6,16 @@ OUT=${OUT:-$(pwd)/e2e-output}
 mkdir -p "$OUT"
 start_x
 
-"$GAME" >"$WORK/out.log" 2>&1 &
+# The splash lasts five seconds of the game's clock, which is held for the test: a busy
+# machine's slow first frames or slow pictures cannot miss it.
+touch "$WORK/hold"
+QUORVANE_TEST_HOLD="$WORK/hold" "$GAME" >"$WORK/out.log" 2>&1 &
 game=$!
 PIDS+=($game)
 win=$(wait_window)
-sleep 2
-import -window "$win" "$OUT/splash-window.png"
+steady_window_shot "$win" "$OUT/splash-window.png"
 wmctrl -i -c "$win"
-wait_exit "$game" 10
+wait_exit "$game"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS"
 
 convert "$OUT/splash-window.png" -sample 50% "$WORK/half.png"
