@@ -64,17 +64,17 @@ start_x() {
   fi
 }
 
-# Prints the id of the first visible window matching xdotool's search arguments, if any.
+# Prints the id of the first visible window called "Quorvane Lite" (of process PID if given).
 visible_window() {
-  xdotool search --all --onlyvisible "$@" 2>/dev/null | head -n1 || true
+  xdotool search --all --onlyvisible ${1:+--pid "$1"} --name '^Quorvane Lite$' 2>/dev/null |
+    head -n1 || true
 }
 # Prints the id of the window called "Quorvane Lite" once it is mapped (of process PID if given).
 wait_window() {
-  local args=(--name '^Quorvane Lite$') id=
-  [ -n "${1:-}" ] && args+=(--pid "$1")
+  local id=
   local end=$((SECONDS + WAIT_SECONDS))
   while :; do
-    id=$(visible_window "${args[@]}")
+    id=$(visible_window "${1:-}")
     [ -n "$id" ] && break
     [ "$SECONDS" -lt "$end" ] || fail "the game's window did not appear${1:+ (process $1)}"
     sleep 0.05
@@ -82,7 +82,7 @@ wait_window() {
   echo "$id"
 }
 # Waits until no window called "Quorvane Lite" is mapped.
-no_window() { [ -z "$(visible_window --name '^Quorvane Lite$')" ]; }
+no_window() { [ -z "$(visible_window)" ]; }
 wait_no_window() { wait_until "$WAIT_SECONDS" "the game's window did not go" no_window; }
 
 # Waits for a child process to end by itself; its exit status is left in EXIT_STATUS.
@@ -103,10 +103,14 @@ wait_exit() {
 # Whether FILE has at least N lines.
 has_lines() { [ -f "$1" ] && [ "$(wc -l <"$1")" -ge "$2" ]; }
 # Waits until FILE has at least N lines (the trace, for example, once the game has received
-# that many input events).
+# that many input events); false if it has not after the longest wait, so that the caller can
+# show what it holds.
 wait_lines() {
-  wait_until "$WAIT_SECONDS" "$1 did not reach $2 lines (it has $(wc -l <"$1" 2>/dev/null || echo no) lines)" \
-    has_lines "$1" "$2"
+  local end=$((SECONDS + WAIT_SECONDS))
+  until has_lines "$1" "$2"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.05
+  done
 }
 
 # The frames a program has shown so far, from its status file (STATUS, or the default one):
