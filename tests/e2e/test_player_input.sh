@@ -210,6 +210,13 @@ ONSLAUGHT_START=$SECONDS
 
 # The other game walks the menus at the default scale.
 A_DIR=$(new_folder a)
+# Its player has learnt the controls' lessons before: the first wave's later prompts come at
+# times of the wave's own, which a busy machine's slower pictures could meet at any step. The
+# enemy's tip is new.
+cat >"${A_DIR}TutorialStats.xml" <<'EOF'
+<?xml version="1.0" ?>
+<Mirrowen tut_target="0" tut_rocket="0" tut_swivel="0" tut_radar="0" tut_panel="0" tut_upgrades="0" />
+EOF
 export DISPLAY=$A_DISPLAY
 start_game "$A_DIR" "" a
 A_PID=$STARTED
