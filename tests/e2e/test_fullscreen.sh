@@ -186,9 +186,13 @@ menus_in_window() {
 wait_until "$WAIT_SECONDS" "the menus did not follow the splash" menus_in_window
 xdotool key --window "$win" F11
 wait_geometry "$win" "0,0 $SCREEN"
-window_after_frames "$OUT/fullscreen-menu.png"
 brightest() { convert "$1" -crop 96x96+872+417 +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:; }
-[ "$(brightest "$OUT/fullscreen-menu.png")" -lt 100 ] || fail "the check box's place is lit before the tap"
+# The splash fades out over the menus' first frames, its title across the check box's place.
+dark_before_tap() {
+  window_after_frames "$OUT/fullscreen-menu.png"
+  [ "$(brightest "$OUT/fullscreen-menu.png")" -lt 100 ]
+}
+wait_until "$WAIT_SECONDS" "the check box's place is lit before the tap" dark_before_tap
 xdotool mousemove --window "$win" 368 705 click 1   # landscape (96, 195): the options button
 options_shown() {
   window_after_frames "$OUT/fullscreen-options.png"
