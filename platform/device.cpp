@@ -487,11 +487,14 @@ void __wrap_SDL_GL_SwapBuffers(void) {
         __real_SDL_GL_SwapBuffers();
     }
     mode.CountFrame();
+    bool held = false;
     if (standin::FixedClockActive()) {
         standin::AdvanceFixedClock();
     } else {
         KeepPace(d);
+        held = standin::UpdateClockHold();
     }
+    mode.WriteStatus(d.frame, held);
     while (d.scriptPos < script.size() && script[d.scriptPos].frame <= d.frame) {
         if (script[d.scriptPos].frame == d.frame) PushScripted(d, script[d.scriptPos]);
         ++d.scriptPos;

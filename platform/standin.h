@@ -20,6 +20,12 @@ void StepFixedClock(int64_t micros);  // moves the fixed clock by micros, either
 bool FixedClockActive();
 void UseRealClock();
 
+// A real-time test's hold on the real clock (QUORVANE_TEST_HOLD=FILE): while FILE exists the
+// clock stands still, and once FILE has gone it runs on from where it stood, so that the game
+// sees no jump. Frames, their pace and input go on as ever; only the time the game measures
+// stops. Looked at once a frame (the first time also reads the setting); true while held.
+bool UpdateClockHold();
+
 // Window pixels per landscape pixel of the emulated display, as the picture is shown now: the
 // window's whole scale, or the full screen's.
 int WindowScale();

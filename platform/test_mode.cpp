@@ -3,6 +3,7 @@
 #include "platform/standin.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -140,6 +141,14 @@ TestMode::TestMode() {
         statsPath_ = path;
         std::atexit([] { TestMode::Get().WriteStats(); });
     }
+    if (const char* path = std::getenv("QUORVANE_TEST_STATUS"); path && path[0]) {
+        statusPath_ = path;
+        statusTemp_ = statusPath_ + ".new";
+    }
+    // A hold asked for before the start holds the clock from its very first reading. The
+    // status is written at once, so that a test never reads an earlier program's.
+    const bool held = !scripted_ && UpdateClockHold();
+    WriteStatus(0, held);
 }
 
 void TestMode::Trace(int frame, int type, float x, float y, int deviceWidth) {
@@ -152,6 +161,15 @@ void TestMode::Trace(int frame, int type, float x, float y, int deviceWidth) {
                      y, deviceWidth - x);
     }
     std::fflush(trace_);
+}
+
+void TestMode::WriteStatus(int frame, bool clockHeld) {
+    if (statusPath_.empty()) return;
+    // Written aside and renamed into place, so that a reader never sees half of it.
+    FILE* f = std::fopen(statusTemp_.c_str(), "w");
+    if (!f) return;
+    std::fprintf(f, "frame %d\nheld %d\n", frame, clockHeld ? 1 : 0);
+    if (std::fclose(f) == 0) std::rename(statusTemp_.c_str(), statusPath_.c_str());
 }
 
 void TestMode::CountFrame() {

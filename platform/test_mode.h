@@ -1,8 +1,12 @@
 // The stand-in's deterministic test mode: a fixed clock, a script of timed input, saved frames,
-// a trace of the input routed to the game and a frame count. Switched on only by its settings:
+// a trace of the input routed to the game and a frame count; and for real-time tests a status
+// to wait on and a hold on the clock. Switched on only by its settings:
 //   QUORVANE_TEST_SCRIPT=FILE  fixed clock and seed; input, saved frames and the end from FILE
 //   QUORVANE_TEST_TRACE=FILE   every input event the game receives, one line each
 //   QUORVANE_TEST_STATS=FILE   frames shown, wall and processor time, written at exit
+//   QUORVANE_TEST_STATUS=FILE  rewritten whole after every frame shown: "frame N" (the frames
+//                              shown so far, the trace's frame numbers) and "held 0|1"
+//   QUORVANE_TEST_HOLD=FILE    the real clock stands still while FILE exists (see standin.h)
 #pragma once
 
 #include <cstdint>
@@ -52,6 +56,8 @@ public:
     const std::vector<ScriptEntry>& Script() const { return script_; }
     void Trace(int frame, int type, float x, float y, int deviceWidth);
     void CountFrame();
+    // After frame number `frame` is shown and paced.
+    void WriteStatus(int frame, bool clockHeld);
 
 private:
     TestMode();
@@ -61,6 +67,8 @@ private:
     std::vector<ScriptEntry> script_;
     FILE* trace_ = nullptr;
     std::string statsPath_;
+    std::string statusPath_;
+    std::string statusTemp_;
     int64_t frames_ = 0;
     double firstFrameSeconds_ = -1;
     double lastFrameSeconds_ = 0;

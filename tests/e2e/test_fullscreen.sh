@@ -3,7 +3,8 @@
 # picture stands upright at the largest whole scale, centred with black bars, in both presents,
 # and the game's textures have survived the switch; the mouse reaches the game through the same
 # letterbox (a press on the bars touches nothing, a finger dragged onto them stays on the
-# edge), and the toggle keys never reach the game.
+# edge), and the toggle keys never reach the game. Every picture is taken once the window holds
+# still from one frame to the next after a change of size.
 source "$(dirname "$0")/lib.sh"
 PATTERN=${PATTERN:-$(pwd)/tests/e2e/e2e_pattern}
 OUT=${OUT:-$(pwd)/e2e-output}
@@ -20,17 +21,16 @@ geometry() {
 
 # Waits until the window has the position and size given as "X,Y WxH" (the position only
 # for the full screen, where the window manager places the window itself).
+has_geometry() {
+  local got
+  got=$(geometry "$1")
+  case "$2" in
+    *,*) [ "$got" = "$2" ] ;;
+    *) [ "${got#* }" = "$2" ] ;;
+  esac
+}
 wait_geometry() {
-  local win=$1 want=$2 i got=
-  for i in $(seq 100); do
-    got=$(geometry "$win")
-    case "$want" in
-      *,*) [ "$got" = "$want" ] && return 0 ;;
-      *) [ "${got#* }" = "$want" ] && return 0 ;;
-    esac
-    sleep 0.05
-  done
-  fail "the window is at $got, not $want"
+  wait_until "$WAIT_SECONDS" "the window is at $(geometry "$1"), not $2" has_geometry "$1" "$2"
 }
 
 focus() {
@@ -56,16 +56,14 @@ for present in software gl; do
   focus "$win"
   xdotool key --window "$win" F11
   wait_geometry "$win" "0,0 $SCREEN"
-  sleep 0.5
-  import -window "$win" "$OUT/fullscreen-pattern-$present.png"
+  steady_window_shot "$win" "$OUT/fullscreen-pattern-$present.png"
   [ "$(identify -format '%wx%h' "$OUT/fullscreen-pattern-$present.png")" = "$SCREEN" ] \
     || fail "$present: the full-screen shot is not $SCREEN"
   xdotool key --window "$win" alt+Return
   wait_geometry "$win" 960x640
-  sleep 0.5
-  import -window "$win" "$OUT/fullscreen-back-$present.png"
+  steady_window_shot "$win" "$OUT/fullscreen-back-$present.png"
   wmctrl -i -c "$win"
-  wait_exit "$app" 10
+  wait_exit "$app"
   [ "$EXIT_STATUS" = 0 ] || fail "$present: the pattern program ended with status $EXIT_STATUS"
 
   shot="$OUT/fullscreen-pattern-$present.png"
@@ -96,27 +94,28 @@ CASES
 done
 
 # The game itself: its splash, a texture loaded before the switch, drawn exactly on the full
-# screen; then input through the letterbox.
+# screen; then input through the letterbox. The splash lasts five seconds of the game's clock,
+# which is held until the menus are wanted: a busy machine's slow pictures cannot outlast it,
+# and no press below can reach the menus.
 trace="$WORK/trace.txt"
-QUORVANE_TEST_TRACE="$trace" "$GAME" >"$WORK/game.log" 2>&1 &
+hold="$WORK/hold"
+touch "$hold"
+QUORVANE_TEST_TRACE="$trace" QUORVANE_TEST_HOLD="$hold" "$GAME" >"$WORK/game.log" 2>&1 &
 game=$!
 PIDS+=($game)
 win=$(wait_window)
 convert "$DATA/Graphics/Splash_lite.png" -alpha off "$WORK/splash-rgb.png"
 # The splash is on show in the window first, so its texture exists before the switch.
-for i in $(seq 30); do
-  import -window "$win" "$WORK/splash-window.png"
+splash_in_window() {
+  steady_window_shot "$win" "$WORK/splash-window.png"
   convert "$WORK/splash-window.png" -sample 480x320 "$WORK/splash-half.png"
-  diff=$(compare -metric AE "$WORK/splash-half.png" "$WORK/splash-rgb.png" null: 2>&1 || true)
-  [ "$diff" = 0 ] && break
-  sleep 0.1
-done
-[ "$diff" = 0 ] || fail "the splash did not show in the window"
+  same_pictures "$WORK/splash-half.png" "$WORK/splash-rgb.png"
+}
+wait_until "$WAIT_SECONDS" "the splash did not show in the window" splash_in_window
 focus "$win"
 xdotool key --window "$win" F11
 wait_geometry "$win" "0,0 $SCREEN"
-sleep 0.5
-import -window "$win" "$OUT/fullscreen-splash.png"
+steady_window_shot "$win" "$OUT/fullscreen-splash.png"
 convert "$OUT/fullscreen-splash.png" -crop "$PICTURE" +repage -sample 480x320 "$WORK/splash-third.png"
 diff=$(compare -metric AE "$WORK/splash-third.png" "$WORK/splash-rgb.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "the splash on the full screen differs from the picture in $diff pixels"
@@ -148,7 +147,7 @@ wait_geometry "$win" 960x640
 # Back in the window the mapping is the window's again: landscape (50, 30).
 xdotool mousemove --window "$win" 100 60 click 1
 
-wait_lines "$trace" 12 || true
+wait_lines "$trace" 13 || true
 expected="press landscape 50 30
 release landscape 50 30
 press landscape 470 160
@@ -172,19 +171,36 @@ grep -q '^[0-9]* press device 290 50 landscape 50 30$' "$trace" || fail "device 
 
 # In the menus, on the full screen, a tap on the options button opens the options: its sound
 # check box appears at landscape (264, 99) to (296, 131), screen (872, 417) to (968, 513).
-sleep 4
+release_clock "$hold"
+# The menus move behind their buttons: a picture of them is one taken after a frame drawn at
+# the new size.
+window_after_frames() {
+  wait_frame $(($(frames_shown) + 2))
+  window_shot "$win" "$1"
+}
+menus_in_window() {
+  window_after_frames "$WORK/window.png"
+  convert "$WORK/window.png" -sample 480x320 "$WORK/window-half.png"
+  ! same_pictures "$WORK/window-half.png" "$WORK/splash-rgb.png"
+}
+wait_until "$WAIT_SECONDS" "the menus did not follow the splash" menus_in_window
 xdotool key --window "$win" F11
 wait_geometry "$win" "0,0 $SCREEN"
-sleep 0.5
-import -window "$win" "$OUT/fullscreen-menu.png"
-xdotool mousemove --window "$win" 368 705 click 1   # landscape (96, 195): the options button
-sleep 0.5
-import -window "$win" "$OUT/fullscreen-options.png"
 brightest() { convert "$1" -crop 96x96+872+417 +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:; }
-[ "$(brightest "$OUT/fullscreen-menu.png")" -lt 100 ] || fail "the check box's place is lit before the tap"
-[ "$(brightest "$OUT/fullscreen-options.png")" -gt 150 ] || fail "the tap on the options button did not open the options"
+# The splash fades out over the menus' first frames, its title across the check box's place.
+dark_before_tap() {
+  window_after_frames "$OUT/fullscreen-menu.png"
+  [ "$(brightest "$OUT/fullscreen-menu.png")" -lt 100 ]
+}
+wait_until "$WAIT_SECONDS" "the check box's place is lit before the tap" dark_before_tap
+xdotool mousemove --window "$win" 368 705 click 1   # landscape (96, 195): the options button
+options_shown() {
+  window_after_frames "$OUT/fullscreen-options.png"
+  [ "$(brightest "$OUT/fullscreen-options.png")" -gt 150 ]
+}
+wait_until "$WAIT_SECONDS" "the tap on the options button did not open the options" options_shown
 
 wmctrl -i -c "$win"
-wait_exit "$game" 10
+wait_exit "$game"
 [ "$EXIT_STATUS" = 0 ] || fail "the game ended with status $EXIT_STATUS: $(cat "$WORK/game.log")"
 echo "full screen and back, upright and centred, input through the letterbox, a menu button on the full screen"

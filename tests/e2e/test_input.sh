@@ -57,7 +57,7 @@ fi
 grep -q '^[0-9]* press device 290 50 landscape 50 30$' "$trace" || fail "device position of the tap: $(head -n1 "$trace")"
 
 wmctrl -i -c "$win"
-wait_exit "$game" 10
+wait_exit "$game"
 status=$EXIT_STATUS
 [ "$status" = 0 ] || fail "closing the window ended the game with status $status"
 echo "input routed as expected; closed with status 0"

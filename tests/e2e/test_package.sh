@@ -89,28 +89,19 @@ lit() {  # pixels brighter than 8 % grey
 complete_png() {  # written up to its closing chunk
   [ "$(tail -c 8 "$1" 2>/dev/null | head -c 4)" = IEND ]
 }
-for i in $(seq 600); do
-  complete_png "$WORK/menus.png" && break
-  sleep 0.05
-done
-complete_png "$WORK/menus.png" || fail "no frame 330 saved: $(cat "$WORK/game.out")"
+wait_until "$WAIT_SECONDS" "no frame 330 saved" complete_png "$WORK/menus.png"
 [ "$(unlike_splash "$WORK/menus.png")" -ge 10 ] || fail "frame 330 still shows the splash"
 [ "$(lit "$WORK/menus.png")" -ge 500 ] || fail "frame 330 is black"
-shown=no
-for i in $(seq 40); do
-  import -window "$win" "$WORK/window.png"
+menus_in_window() {
+  window_shot "$win" "$WORK/window.png"
   convert "$WORK/window.png" -sample 50% "$WORK/window-half.png"
-  if [ "$(unlike_splash "$WORK/window-half.png")" -ge 10 ]; then
-    shown=yes
-    break
-  fi
-  sleep 0.25
-done
-[ $shown = yes ] || fail "the window still shows the splash"
+  [ "$(unlike_splash "$WORK/window-half.png")" -ge 10 ]
+}
+wait_until "$WAIT_SECONDS" "the window still shows the splash" menus_in_window
 [ "$(lit "$WORK/window-half.png")" -ge 500 ] || fail "the window is black"
 
 wmctrl -i -c "$win"
-wait_exit "$game" 10
+wait_exit "$game"
 [ "$EXIT_STATUS" = 0 ] || fail "exit status $EXIT_STATUS: $(cat "$WORK/game.out")"
 if grep -E 'Unable to load|cannot link|no game data' "$WORK/game.out"; then
   fail "the unpacked program did not find all its data"

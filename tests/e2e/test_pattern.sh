@@ -17,11 +17,10 @@ for present in software gl; do
   app=$!
   PIDS+=($app)
   win=$(wait_window)
-  sleep 0.5
-  import -window "$win" "$OUT/pattern-window-$present.png"
+  steady_window_shot "$win" "$OUT/pattern-window-$present.png"
   kill "$app"
   wait "$app" 2>/dev/null || true
-  for i in $(seq 100); do xdotool search --onlyvisible --name '^Quorvane Lite$' >/dev/null 2>&1 || break; sleep 0.05; done
+  wait_no_window
 
   size=$(identify -format '%wx%h' "$OUT/pattern-window-$present.png")
   [ "$size" = 960x640 ] || fail "$present: screenshot is $size"

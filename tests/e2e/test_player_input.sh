@@ -7,6 +7,10 @@
 # runs at scale 1 and the second at the default scale 2, so both window mappings count. Each has
 # an X server of its own: a window that loses the focus to another is a phone put aside, and
 # pauses its game.
+#
+# Every step waits for what it needs (see lib.sh). Presses on a panel are ignored while it fades
+# in, so a picture that a press follows must also hold still; a press that must change nothing
+# is checked once the trace shows the game received it and two frames were drawn since.
 source "$(dirname "$0")/lib.sh"
 OUT=${OUT:-$(pwd)/e2e-output}
 rm -rf "$OUT/player"
@@ -26,50 +30,54 @@ new_folder() {
   echo "$dir"
 }
 
-# Starts the game with application folder $1 and window scale $2; its pid is left in STARTED.
+# Starts the game with application folder $1 and window scale $2, its log, trace, status and
+# hold on its clock named after $3; its pid is left in STARTED.
 start_game() {
-  QUORVANE_APP_DIR=$1 QUORVANE_SCALE=$2 "$GAME" >>"$WORK/$3.log" 2>&1 &
+  QUORVANE_APP_DIR=$1 QUORVANE_SCALE=$2 QUORVANE_TEST_TRACE="$WORK/$3.trace" \
+    QUORVANE_TEST_STATUS="$WORK/$3.status" QUORVANE_TEST_HOLD="$WORK/$3.hold" \
+    "$GAME" >>"$WORK/$3.log" 2>&1 &
   STARTED=$!
   PIDS+=("$STARTED")
 }
 
-# The window of one game (both are called "Quorvane Lite"), once it is mapped.
-window_of() {
-  local pid=$1 id
-  for _ in $(seq 200); do
-    id=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Quorvane Lite$' 2>/dev/null | head -n1 || true)
-    if [ -n "$id" ]; then
-      echo "$id"
-      return 0
-    fi
-    sleep 0.05
-  done
-  fail "the window of process $pid did not appear"
-}
-
-# The game driven now: its window, its scale, its name in the pictures' file names, its display.
+# The game driven now: its window, its scale, its name in the pictures' file names, its
+# display, and the name its files were started with.
 use() {
   WIN=$1
   SCALE=$2
   NAME=$3
   export DISPLAY=$4
+  TRACE="$WORK/$5.trace"
+  STATUS="$WORK/$5.status"
+  HOLD="$WORK/$5.hold"
 }
 
-# A tap at a landscape pixel of the phone's screen: the window pixel is SCALE times it.
-tap() { xdotool mousemove --window "$WIN" $(($1 * SCALE)) $(($2 * SCALE)) click 1; }
+# A tap at a landscape pixel of the phone's screen: the window pixel is SCALE times it. SENT
+# keeps the trace's length before each tap or key.
+tap() {
+  SENT=$(wc -l <"$TRACE")
+  xdotool mousemove --window "$WIN" $(($1 * SCALE)) $(($2 * SCALE)) click 1
+}
 back() {
+  SENT=$(wc -l <"$TRACE")
   xdotool windowactivate --sync "$WIN" 2>/dev/null || xdotool windowfocus --sync "$WIN"
   xdotool key --window "$WIN" Escape
 }
+# Waits until the game has received the N input events sent since SENT and drawn a frame
+# after the last of them.
+received() {
+  wait_lines "$TRACE" $((SENT + $1)) || fail "$NAME: the game did not receive the input: $(tail -n 3 "$TRACE")"
+  wait_frame $(($(tail -n1 "$TRACE" | cut -d' ' -f1) + 1)) "$STATUS"
+}
 
-# A picture of the window brought back to the phone's 480 x 320 pixels. A capture of a window
-# that has gone can wait for ever: the timeout keeps a fault from hanging the test.
-shot() {
-  timeout 10 import -window "$WIN" "$WORK/raw.png" || fail "$NAME: no picture of the window"
-  convert "$WORK/raw.png" -sample "$((100 / SCALE))%" "$WORK/$NAME-$1.png"
-  [ "$(identify -format '%wx%h' "$WORK/$NAME-$1.png")" = 480x320 ] ||
+# A picture of the window brought back to the phone's 480 x 320 pixels, saved as FILE.
+shot_file() {
+  window_shot "$WIN" "$WORK/raw.png"
+  convert "$WORK/raw.png" -sample "$((100 / SCALE))%" "$1"
+  [ "$(identify -format '%wx%h' "$1")" = 480x320 ] ||
     fail "$NAME: the window is $(identify -format '%wx%h' "$WORK/raw.png") at scale $SCALE"
 }
+shot() { shot_file "$(pic "$1")"; }
 pic() { echo "$WORK/$NAME-$1.png"; }
 
 # Whether picture SHOT shows the game's image FILE with its top-left corner at landscape pixel
@@ -116,14 +124,48 @@ await() {
   done
   cp "$(pic "$shot")" "$OUT/player/"
 }
-# The same check held over a while: a press or key that must change nothing.
+# As await, but the picture must also hold still in REGION (landscape pixels, "WxH+X+Y") from
+# one frame to the next: the fade or the slide that brings it has ended, and presses count.
+await_steady() {
+  local shot=$1 seconds=$2 what=$3 region=$4
+  shift 4
+  local end=$((SECONDS + seconds))
+  until steady "$STATUS" "$region" "$WORK/$NAME-before.png" "$(pic "$shot")" shot_file && "$@"; do
+    [ "$SECONDS" -lt "$end" ] || { cp "$(pic "$shot")" "$OUT/player/"; fail "$NAME: $what"; }
+    sleep 0.2
+  done
+  cp "$(pic "$shot")" "$OUT/player/"
+}
+# Where a panel's fade shows: its close button. Where the pause menu's does: its buttons. Where
+# the heads-up display's does, which comes back only once a panel has gone: the corner button.
+CLOSE_AREA=57x57+423+0
+PAUSE_AREA=200x242+140+48
+CORNER_AREA=56x58+424+262
+# The check holds after the key or press just sent, which must change nothing: once the game
+# has received it and drawn two frames since.
 stays() {
-  local shot=$1 what=$2
-  shift 2
-  sleep 0.5
+  local shot=$1 what=$2 events=$3
+  shift 3
+  received "$events"
+  wait_frame $(($(frames_shown "$STATUS") + 1)) "$STATUS"
   shot "$shot"
   cp "$(pic "$shot")" "$OUT/player/"
   "$@" || fail "$NAME: $what"
+}
+# The accessory panel opened by its corner button, and its pause button pressed. The panel
+# hides by itself two seconds after it has slid in: the game's clock is held from before the
+# corner is pressed until the pause button's press has been received, so that a busy machine's
+# slow pictures cannot outlast it. BEFORE is a picture without the panel.
+pause_from_panel() {
+  local panel=$1 before=$2 menu=$3
+  hold_clock "$HOLD" "$STATUS"
+  tap 456 294                               # the corner button opens the panel
+  await_steady "$panel" 60 "the accessory panel did not open" 120x70+300+10 \
+    brighter "$panel" "$before" 300 10 420 80
+  tap 443 40                                # its pause button
+  received 2
+  release_clock "$HOLD" "$STATUS"
+  await_steady "$menu" 60 "the panel's pause button did not pause" "$PAUSE_AREA" pause_menu "$menu"
 }
 
 # What each screen is known by.
@@ -145,117 +187,125 @@ file_is() { [ -f "$1" ] && [ "$(cat "$1")" = "$2" ]; }
 holds() { [ -f "$1" ] && grep -q "$2" "$1"; }
 # The settings file: sound, music, two switches the menus do not show, the best onslaught score.
 settings_read() { file_is "${A_DIR}VRData.txt" "$1"; }
+settings_become() {
+  wait_until "$WAIT_SECONDS" "$2: the settings file reads '$(cat "${A_DIR}VRData.txt" 2>/dev/null)'" \
+    settings_read "$1"
+}
 
 # The onslaught game, at scale 1, is started first: its bunker falls while the other game plays.
 B_DIR=$(new_folder b)
 export DISPLAY=$B_DISPLAY
 start_game "$B_DIR" 1 b
 B_PID=$STARTED
-B_WIN=$(window_of "$B_PID")
-use "$B_WIN" 1 onslaught "$B_DISPLAY"
-await 01-main-menu 30 "the main menu did not appear" main_menu 01-main-menu
+B_WIN=$(wait_window "$B_PID")
+use "$B_WIN" 1 onslaught "$B_DISPLAY" b
+await 01-main-menu 60 "the main menu did not appear" main_menu 01-main-menu
 tap 384 224                                 # play
-await 02-mode-choice 10 "play did not lead to the mode choice" mode_choice 02-mode-choice
+await 02-mode-choice 60 "play did not lead to the mode choice" mode_choice 02-mode-choice
 tap 240 198                                 # onslaught: its tip comes first
-await 03-tip 20 "no tip before the onslaught" overlay 03-tip
+await_steady 03-tip 60 "no tip before the onslaught" "$CLOSE_AREA" overlay 03-tip
 tap 455 25                                  # close it: the enemies come
-await 04-onslaught 10 "the tip did not close" no_overlay 04-onslaught
+await 04-onslaught 60 "the tip did not close" no_overlay 04-onslaught
 ONSLAUGHT_START=$SECONDS
 
 # The other game walks the menus at the default scale.
 A_DIR=$(new_folder a)
+# Its player has learnt the controls' lessons before: the first wave's later prompts come at
+# times of the wave's own, which a busy machine's slower pictures could meet at any step. The
+# enemy's tip is new.
+cat >"${A_DIR}TutorialStats.xml" <<'EOF'
+<?xml version="1.0" ?>
+<Mirrowen tut_target="0" tut_rocket="0" tut_swivel="0" tut_radar="0" tut_panel="0" tut_upgrades="0" />
+EOF
 export DISPLAY=$A_DISPLAY
 start_game "$A_DIR" "" a
 A_PID=$STARTED
-A_WIN=$(window_of "$A_PID")
-use "$A_WIN" 2 campaign "$A_DISPLAY"
+A_WIN=$(wait_window "$A_PID")
+use "$A_WIN" 2 campaign "$A_DISPLAY" a
 size=$(xdotool getwindowgeometry "$A_WIN" | awk '/Geometry/ {print $2}')
 [ "$size" = 960x640 ] ||
   fail "the window is $size, not 960 x 640, at the default scale"
-await 01-main-menu 30 "the main menu did not appear" main_menu 01-main-menu
+await 01-main-menu 60 "the main menu did not appear" main_menu 01-main-menu
 back                                        # the back gesture does nothing on the main menu
-stays 02-main-menu-back "Escape left the main menu" main_menu 02-main-menu-back
+stays 02-main-menu-back "Escape left the main menu" 1 main_menu 02-main-menu-back
 
 # The about screen, left by its back button and by Escape.
 tap 48 150                                  # info
-await 03-about 10 "info did not lead to the about screen" about 03-about
+await 03-about 60 "info did not lead to the about screen" about 03-about
 tap 20 20                                   # back
-await 04-main-menu 10 "the about screen's back button did not lead back" main_menu 04-main-menu
+await 04-main-menu 60 "the about screen's back button did not lead back" main_menu 04-main-menu
 tap 48 150
-await 05-about 10 "info did not lead to the about screen again" about 05-about
+await 05-about 60 "info did not lead to the about screen again" about 05-about
 back
-await 06-main-menu 10 "Escape did not leave the about screen" main_menu 06-main-menu
+await 06-main-menu 60 "Escape did not leave the about screen" main_menu 06-main-menu
 
 # The options: music off and on again, each written to the settings file at once and shown by
 # its box; read back from the file when the screen opens again.
 tap 48 195                                  # options
-await 07-options 10 "options did not open" options 07-options
+await 07-options 60 "options did not open" options 07-options
 music_box 07-options ON || fail "campaign: music is not on at first"
 tap 280 179                                 # the music box
-await 08-music-off 10 "the music box does not show off" music_box 08-music-off OFF
-settings_read "1 0 1 1 0" || fail "music off: the settings file reads '$(cat "${A_DIR}VRData.txt" 2>/dev/null)'"
+await 08-music-off 60 "the music box does not show off" music_box 08-music-off OFF
+settings_become "1 0 1 1 0" "music off"
 tap 20 20                                   # back
-await 09-main-menu 10 "the options' back button did not lead back" main_menu 09-main-menu
+await 09-main-menu 60 "the options' back button did not lead back" main_menu 09-main-menu
 tap 48 195
-await 10-options 10 "options did not open again" music_box 10-options OFF
+await 10-options 60 "options did not open again" music_box 10-options OFF
 tap 280 179
-await 11-music-on 10 "the music box does not show on" music_box 11-music-on ON
-settings_read "1 1 1 1 0" || fail "music on: the settings file reads '$(cat "${A_DIR}VRData.txt" 2>/dev/null)'"
+await 11-music-on 60 "the music box does not show on" music_box 11-music-on ON
+settings_become "1 1 1 1 0" "music on"
 back
-await 12-main-menu 10 "Escape did not leave the options" main_menu 12-main-menu
+await 12-main-menu 60 "Escape did not leave the options" main_menu 12-main-menu
 
 # The mode choice, left by Escape; then a new campaign, as nothing is saved yet.
 tap 384 224
-await 13-mode-choice 10 "play did not lead to the mode choice" mode_choice 13-mode-choice
+await 13-mode-choice 60 "play did not lead to the mode choice" mode_choice 13-mode-choice
 back
-await 14-main-menu 10 "Escape did not leave the mode choice" main_menu 14-main-menu
+await 14-main-menu 60 "Escape did not leave the mode choice" main_menu 14-main-menu
 tap 384 224
-await 15-mode-choice 10 "play did not lead to the mode choice again" mode_choice 15-mode-choice
+await 15-mode-choice 60 "play did not lead to the mode choice again" mode_choice 15-mode-choice
 tap 240 118                                 # campaign
 # The first wave introduces its first enemy, then its first tip.
-await 16-enemy-viewer 30 "the campaign did not begin with the enemy viewer" overlay 16-enemy-viewer
+await_steady 16-enemy-viewer 60 "the campaign did not begin with the enemy viewer" "$CLOSE_AREA" \
+  overlay 16-enemy-viewer
 file_is "${A_DIR}ProgressState.xml" '<?xml version="1.0" ?>
 <Quorvane key="0" />' || fail "the new campaign did not clear the saved one"
 holds "${A_DIR}TutorialStats.xml" tip_ && fail "a tip was recorded before any was shown"
-sleep 0.6                                   # the viewer's fade: presses during it are ignored
 tap 455 25                                  # close
 first_tip() { holds "${A_DIR}TutorialStats.xml" 'tip_talwar="0"' && overlay "$1"; }
-await 17-tutorial 20 "the first tutorial prompt did not appear and get recorded" first_tip 17-tutorial
+await_steady 17-tutorial 60 "the first tutorial prompt did not appear and get recorded" "$CLOSE_AREA" \
+  first_tip 17-tutorial
 # The prompt is text on a darkened field; the viewer's glow lit the middle of the screen.
 brighter 16-enemy-viewer 17-tutorial 100 130 380 220 || fail "the prompt still shows the viewer"
 [ "$(channel 16-enemy-viewer R 0 64 480 192)" -lt "$(channel 16-enemy-viewer G 0 64 480 192)" ] ||
   fail "the first wave's enemy does not glow green"
 brighter 17-tutorial 15-mode-choice 80 5 220 40 || fail "the prompt has no title"
 brighter 17-tutorial 15-mode-choice 345 60 470 165 || fail "the prompt has no text"
-sleep 0.6
 tap 455 25
-await 18-play 10 "the tutorial prompt did not close" no_overlay 18-play
+# Play again, once the prompt has faded out and the heads-up display back in: presses reach
+# the battlefield and the panel again.
+play_again() { no_overlay "$1" && brighter "$1" 17-tutorial 424 262 480 320; }
+await_steady 18-play 60 "the tutorial prompt did not close" "$CORNER_AREA" play_again 18-play
 
 # The pause menu from the accessory panel: Escape resumes play; its options go back to it.
-tap 456 294                                 # the corner button opens the panel
-await 19-panel 10 "the accessory panel did not open" brighter 19-panel 18-play 300 10 420 80
-sleep 0.6                                   # the panel slides in before its buttons take presses
-tap 443 40                                  # its pause button
-await 20-pause-menu 10 "the panel's pause button did not pause" pause_menu 20-pause-menu
+pause_from_panel 19-panel 18-play 20-pause-menu
 back
 # Resumed: the pause menu has gone and the dimming with it, the radar as bright as before.
 resumed() { playing "$1" && [ $(($(brightness "$1" 0 180 120 320) * 5)) -ge $(($(brightness 19-panel 0 180 120 320) * 4)) ]; }
-await 21-resumed 10 "Escape did not resume play" resumed 21-resumed
-tap 456 294
-sleep 0.6                                   # the panel slides in before its buttons take presses
-tap 443 40
-await 22-pause-menu 10 "the pause menu did not open again" pause_menu 22-pause-menu
+await_steady 21-resumed 60 "Escape did not resume play" "$CORNER_AREA" resumed 21-resumed
+pause_from_panel 22-panel 21-resumed 22-pause-menu
 tap 240 180                                 # options
-await 23-pause-options 10 "the pause menu's options did not open" options 23-pause-options
+await 23-pause-options 60 "the pause menu's options did not open" options 23-pause-options
 music_box 23-pause-options ON || fail "campaign: the pause menu's options do not show music on"
 back
-await 24-pause-menu 10 "Escape on the options did not lead back to the pause menu" pause_menu 24-pause-menu
+await_steady 24-pause-menu 60 "Escape on the options did not lead back to the pause menu" "$PAUSE_AREA" \
+  pause_menu 24-pause-menu
 tap 240 242                                 # main menu
-await 25-main-menu 10 "the pause menu's main menu did not lead there" main_menu 25-main-menu
+await 25-main-menu 60 "the pause menu's main menu did not lead there" main_menu 25-main-menu
 
 # Closed as a player closes it; then a saved campaign, as a finished first wave leaves it.
 wmctrl -i -c "$A_WIN"
-wait_exit "$A_PID" 10
+wait_exit "$A_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "closing the window ended the game with status $EXIT_STATUS"
 cat >"${A_DIR}ProgressState.xml" <<'EOF'
 <?xml version="1.0" ?>
@@ -263,61 +313,62 @@ cat >"${A_DIR}ProgressState.xml" <<'EOF'
 EOF
 start_game "$A_DIR" "" a
 A_PID=$STARTED
-A_WIN=$(window_of "$A_PID")
-use "$A_WIN" 2 continued "$A_DISPLAY"
-await 01-main-menu 30 "the main menu did not appear after the restart" main_menu 01-main-menu
+A_WIN=$(wait_window "$A_PID")
+use "$A_WIN" 2 continued "$A_DISPLAY" a
+await 01-main-menu 60 "the main menu did not appear after the restart" main_menu 01-main-menu
 tap 384 224
-await 02-mode-choice 10 "play did not lead to the mode choice" mode_choice 02-mode-choice
+await 02-mode-choice 60 "play did not lead to the mode choice" mode_choice 02-mode-choice
 tap 240 118                                 # campaign: a game is saved
-await 03-continue-or-new 10 "the saved campaign was not offered" continue_or_new 03-continue-or-new
+await 03-continue-or-new 60 "the saved campaign was not offered" continue_or_new 03-continue-or-new
 back
-await 04-mode-choice 10 "Escape did not lead back to the mode choice" mode_choice 04-mode-choice
+await 04-mode-choice 60 "Escape did not lead back to the mode choice" mode_choice 04-mode-choice
 tap 240 118
-await 05-continue-or-new 10 "the saved campaign was not offered again" continue_or_new 05-continue-or-new
+await 05-continue-or-new 60 "the saved campaign was not offered again" continue_or_new 05-continue-or-new
 tap 20 20                                   # back
-await 06-mode-choice 10 "the back button did not lead back to the mode choice" mode_choice 06-mode-choice
+await 06-mode-choice 60 "the back button did not lead back to the mode choice" mode_choice 06-mode-choice
 tap 240 118
-await 07-continue-or-new 10 "the saved campaign was not offered a third time" continue_or_new 07-continue-or-new
+await 07-continue-or-new 60 "the saved campaign was not offered a third time" continue_or_new 07-continue-or-new
 tap 240 118                                 # continue: the upgrade screen before the wave
 # Its title along the top and the buy button under the middle card, where the last screen was dark.
 upgrades() {
   overlay "$1" && brighter "$1" 07-continue-or-new 100 5 380 35 &&
     brighter "$1" 07-continue-or-new 150 240 330 300
 }
-await 08-upgrade-screen 20 "the upgrade screen did not open before the wave" upgrades 08-upgrade-screen
+await_steady 08-upgrade-screen 60 "the upgrade screen did not open before the wave" "$CLOSE_AREA" \
+  upgrades 08-upgrade-screen
 # Closed, it lets the saved wave begin: the second, whose new enemy (the thermal droid) glows
 # white-hot, warm rather than the green of the first wave's tank.
-sleep 0.6
 tap 455 25
-await 09-wave 10 "the upgrade screen did not close" no_overlay 09-wave
-await 10-enemy-viewer 30 "no enemy was introduced after the upgrade screen" overlay 10-enemy-viewer
+await 09-wave 60 "the upgrade screen did not close" no_overlay 09-wave
+await_steady 10-enemy-viewer 60 "no enemy was introduced after the upgrade screen" "$CLOSE_AREA" \
+  overlay 10-enemy-viewer
 [ "$(channel 10-enemy-viewer R 0 64 480 192)" -ge "$(channel 10-enemy-viewer G 0 64 480 192)" ] &&
   [ "$(channel 10-enemy-viewer R 0 64 480 192)" -gt "$(channel 10-enemy-viewer B 0 64 480 192)" ] ||
   fail "continued: the enemy introduced is not the second wave's"
 wmctrl -i -c "$A_WIN"
-wait_exit "$A_PID" 10
+wait_exit "$A_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "closing the continued game ended it with status $EXIT_STATUS"
 file_is "${A_DIR}ProgressState.xml" '<?xml version="1.0" ?>
 <Quorvane key="1" difficulty="2" wave="2" bunker="0.8" resources="420" rockets="6" emps="2" nukes="1" upgrades="" />' ||
   fail "continuing changed the saved campaign before its wave was over"
 
 # Back to the onslaught: nobody defended the bunker.
-use "$B_WIN" 1 onslaught "$B_DISPLAY"
+use "$B_WIN" 1 onslaught "$B_DISPLAY" b
 await 05-game-over 240 "the undefended bunker did not fall within four minutes" game_over 05-game-over
 echo "the undefended bunker fell after about $((SECONDS - ONSLAUGHT_START)) s"
 # The score stands large in the middle, the best below it.
 brighter 05-game-over 04-onslaught 140 80 340 112 || fail "the game-over screen shows no score"
 brighter 05-game-over 04-onslaught 160 126 320 142 || fail "the game-over screen shows no best score"
 back
-stays 06-game-over-back "Escape left the game-over screen" game_over 06-game-over-back
+stays 06-game-over-back "Escape left the game-over screen" 1 game_over 06-game-over-back
 tap 336 288                                 # main menu
-await 07-main-menu 10 "the game-over screen's main menu did not lead there" main_menu 07-main-menu
+await 07-main-menu 60 "the game-over screen's main menu did not lead there" main_menu 07-main-menu
 if [ -f "${B_DIR}VRData.txt" ]; then
   file_is "${B_DIR}VRData.txt" "1 1 1 1 0" || fail "a scoreless onslaught wrote '$(cat "${B_DIR}VRData.txt")'"
 fi
 [ ! -e "${B_DIR}ProgressState.xml" ] || fail "onslaught touched the campaign's saved progress"
 wmctrl -i -c "$B_WIN"
-wait_exit "$B_PID" 10
+wait_exit "$B_PID"
 [ "$EXIT_STATUS" = 0 ] || fail "closing the onslaught game ended it with status $EXIT_STATUS"
 
 # Every picture and sound of the screens passed through was found.

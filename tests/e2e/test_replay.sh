@@ -27,7 +27,7 @@ play() {
   done
   # The pictures the script saves land in the run's own folder.
   (cd "$run" && QUORVANE_TEST_SCRIPT="$SCRIPT" QUORVANE_REPLAY_SUMMARY="$run/summary.txt" \
-    QUORVANE_TEST_STATS="$run/stats.txt" timeout 300 "$REPLAY" >"$run/log.txt" 2>&1) ||
+    QUORVANE_TEST_STATS="$run/stats.txt" timeout 600 "$REPLAY" >"$run/log.txt" 2>&1) ||
     fail "run $1: status $?: $(tail -n 20 "$run/log.txt")"
   [ -s "$run/summary.txt" ] || fail "run $1 wrote no summary"
   if grep -n "Unable to load" "$run/log.txt"; then fail "run $1 could not load a file"; fi

@@ -124,7 +124,7 @@ EOF
   printf '%s' "$SCRIPT" >"$WORK/script-$W"
 
   PATH="$WORK/bin:$PATH" QUORVANE_SCREEN=$screen QUORVANE_TEST_SCRIPT="$WORK/script-$W" \
-    timeout 240 "$SCREENS" >"$WORK/out-$W.txt" 2>&1 || fail "$W: status $?: $(cat "$WORK/out-$W.txt")"
+    timeout 480 "$SCREENS" >"$WORK/out-$W.txt" 2>&1 || fail "$W: status $?: $(cat "$WORK/out-$W.txt")"
   local png
   for png in "$WORK/$W"-*.png; do
     [ "$(identify -format '%wx%h' "$png")" = "${W}x320" ] || fail "$W: size of $(basename "$png")"

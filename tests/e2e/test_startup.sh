@@ -18,7 +18,7 @@ start_x
 
 # No sound device: the audio message and its advice on standard output, and status 1.
 status=0
-SDL_AUDIODRIVER=nosuchdriver timeout 20 "$GAME" >"$WORK/noaudio.out" 2>"$WORK/noaudio.err" || status=$?
+SDL_AUDIODRIVER=nosuchdriver timeout "$WAIT_SECONDS" "$GAME" >"$WORK/noaudio.out" 2>"$WORK/noaudio.err" || status=$?
 [ "$status" = 1 ] || fail "without audio the status is $status"
 # The phone's own line stays as it is; the line after it says how to play without sound.
 first=$(grep -n '^Unable to initialize audio: ' "$WORK/noaudio.out" | head -n1 | cut -d: -f1)
@@ -35,8 +35,8 @@ while read -r screen scale size; do
   win=$(wait_window)
   got=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
   wmctrl -i -c "$win"
-  wait_exit "$game" 10
-status=$EXIT_STATUS
+  wait_exit "$game"
+  status=$EXIT_STATUS
   [ "$got" = "$size" ] || fail "screen '$screen' scale '$scale': window $got, not $size"
   [ "$status" = 0 ] || fail "screen '$screen' scale '$scale': status $status"
 done <<'CASES'
@@ -58,7 +58,7 @@ game=$!
 PIDS+=($game)
 win=$(wait_window)
 wmctrl -i -c "$win"
-wait_exit "$game" 10
+wait_exit "$game"
 folder="$home/.local/share/quorvane"
 data=$(readlink -f "$(dirname "$0")/../../data")
 [ "$(readlink "$folder/Config")" = "$data/Config" ] || fail "Config link is $(readlink "$folder/Config")"
