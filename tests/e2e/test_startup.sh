@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starting in the ways a player can: the window's size for each screen and scale, the
-# application folder made with links to the data, and the messages (each with a line saying
-# what to do) and exit statuses without a display or without a sound device.
+# application folder made with links to the data, and the message (with a line saying what to
+# do) and exit status without a display. Without a sound device the game plays on: see
+# test_no_sound.sh.
 source "$(dirname "$0")/lib.sh"
 
 # No display: a message and a non-zero status, never a crash.
@@ -15,17 +16,6 @@ grep -q "^quorvane: a display is needed: start the game from a desktop session" 
   || fail "no advice without a display: $(cat "$WORK/nodisplay.err")"
 
 start_x
-
-# No sound device: the audio message and its advice on standard output, and status 1.
-status=0
-SDL_AUDIODRIVER=nosuchdriver timeout 20 "$GAME" >"$WORK/noaudio.out" 2>"$WORK/noaudio.err" || status=$?
-[ "$status" = 1 ] || fail "without audio the status is $status"
-# The phone's own line stays as it is; the line after it says how to play without sound.
-first=$(grep -n '^Unable to initialize audio: ' "$WORK/noaudio.out" | head -n1 | cut -d: -f1)
-[ -n "$first" ] || fail "no audio message: $(cat "$WORK/noaudio.out")"
-next=$(sed -n "$((first + 1))p" "$WORK/noaudio.out")
-[ "$next" = "To play without sound, start the game with SDL_AUDIODRIVER=dummy (for example: SDL_AUDIODRIVER=dummy quorvane)." ] \
-  || fail "the line after the audio message is: $next"
 
 # Window sizes.
 while read -r screen scale size; do
