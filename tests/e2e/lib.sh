@@ -27,9 +27,10 @@ fail() {
   exit 1
 }
 
-# Starts Xvfb on a free display, and openbox so that windows can be closed as a player does.
+# Starts Xvfb on a free display (its screen XVFB_SCREEN, 1600x1200x24 unless set), and openbox
+# so that windows can be closed and resized as a player does.
 start_x() {
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
   PIDS+=($!)
   local i
   for i in $(seq 100); do
