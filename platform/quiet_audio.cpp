@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <unistd.h>
 
 extern "C" {
 int __real_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize);
@@ -21,6 +22,28 @@ namespace {
 bool g_playOnWithoutSound = true;
 bool g_told = false;
 
+// The sound libraries complain on standard error as each of SDL's drivers fails (ALSA prints a
+// dozen lines without a sound card). What they say is kept aside while the device opens: when
+// it opens it is passed on, when none does the one line below says it all.
+int OpenQuietly(int frequency, Uint16 format, int channels, int chunksize, std::string& said) {
+    std::fflush(stderr);
+    FILE* aside = std::tmpfile();
+    const int saved = aside ? dup(2) : -1;
+    if (saved >= 0) dup2(fileno(aside), 2);
+    const int opened = __real_Mix_OpenAudio(frequency, format, channels, chunksize);
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        std::rewind(aside);
+        char buffer[512];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, aside)) > 0) said.append(buffer, n);
+    }
+    if (aside) std::fclose(aside);
+    return opened;
+}
+
 }  // namespace
 
 namespace standin {
@@ -30,8 +53,13 @@ void PlayOnWithoutSound(bool on) { g_playOnWithoutSound = on; }
 }  // namespace standin
 
 int __wrap_Mix_OpenAudio(int frequency, Uint16 format, int channels, int chunksize) {
-    const int opened = __real_Mix_OpenAudio(frequency, format, channels, chunksize);
-    if (opened == 0 || !g_playOnWithoutSound) return opened;
+    if (!g_playOnWithoutSound) return __real_Mix_OpenAudio(frequency, format, channels, chunksize);
+    std::string said;
+    const int opened = OpenQuietly(frequency, format, channels, chunksize, said);
+    if (opened == 0) {
+        std::fputs(said.c_str(), stderr);
+        return opened;
+    }
     const std::string reason = Mix_GetError();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
