@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The window resized by the window manager's own request to 1280 x 720, 700 x 700, 1920 x 1080
-# and back to 960 x 640: the picture always fills the largest area of the phone's shape,
-# centred between black bars, in both presents; and in the real game a click on a menu button
-# acts on that button at every size, while a click on the bars reaches nothing.
+# and back to 960 x 640, and maximised: the picture always fills the largest area of the
+# phone's shape, centred between black bars, in both presents; and in the real game a click on
+# a menu button acts on that button at every size, while a click on the bars reaches nothing.
 XVFB_SCREEN=2560x1600x24
 source "$(dirname "$0")/lib.sh"
 PATTERN=${PATTERN:-$(pwd)/tests/e2e/e2e_pattern}
@@ -79,6 +79,21 @@ CASES
     [ "$(pixel "$shot" "$left" "$top")" = 255,0,0 ] || fail "$present $size: the picture's first pixel"
     [ "$(pixel "$shot" "$right" "$bottom")" = 255,255,255 ] || fail "$present $size: its last pixel"
   done <<<"$SIZES"
+  # Maximised, whatever size the window manager gives it, and back.
+  wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+  for i in $(seq 200); do
+    [ "$(window_size "$win")" != 960x640 ] && break
+    sleep 0.05
+  done
+  read -r w h <<<"$(window_size "$win" | tr x ' ')"
+  if [ $((w * 320)) -le $((h * 480)) ]; then
+    pw=$w ph=$(( (2 * w * 320 + 480) / 960 ))
+  else
+    ph=$h pw=$(( (2 * h * 480 + 320) / 640 ))
+  fi
+  wait_picture "$win" "${pw}x${ph}+$(( (w - pw) / 2 ))+$(( (h - ph) / 2 ))" "$OUT/resize/pattern-$present-maximised.png"
+  wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+  wait_picture "$win" 960x640+0+0 "$WORK/restored.png"
   wmctrl -i -c "$win"
   wait_exit "$app" 10
   [ "$EXIT_STATUS" = 0 ] || fail "$present: the pattern program ended with status $EXIT_STATUS"
