@@ -60,6 +60,15 @@ void PictureScaler::Configure(int sourceWidth, int sourceHeight, int pictureWidt
     pictureHeight_ = pictureHeight;
     Taps(sourceWidth, pictureWidth, columns_);
     Taps(sourceHeight, pictureHeight, rows_);
+    runs_.clear();
+    for (int x = 0; x < pictureWidth; ++x) {
+        const Tap& t = columns_[size_t(x)];
+        if (!runs_.empty() && t.weight == 0 && runs_.back().tap.weight == 0 && runs_.back().tap.index == t.index) {
+            ++runs_.back().count;
+        } else {
+            runs_.push_back(Run{x, 1, t});
+        }
+    }
     wideRows_.assign(size_t(sourceHeight) * size_t(pictureWidth), 0);
 }
 
@@ -71,9 +80,13 @@ void PictureScaler::Scale(const uint32_t* source, uint32_t* picture, size_t stri
         for (int r = std::max(lastRow + 1, row.index); r <= row.index + (row.weight ? 1 : 0); ++r) {
             const uint32_t* in = source + size_t(r) * size_t(sourceWidth_);
             uint32_t* out = &wideRows_[size_t(r) * pw];
-            for (size_t x = 0; x < pw; ++x) {
-                const Tap& c = columns_[x];
-                out[x] = c.weight ? Blend(in[c.index], in[c.index + 1], c.weight) : in[c.index] | kOpaque;
+            for (const Run& run : runs_) {
+                const Tap& c = run.tap;
+                if (c.weight) {
+                    out[run.first] = Blend(in[c.index], in[c.index + 1], c.weight);
+                } else {
+                    std::fill(out + run.first, out + run.first + run.count, in[c.index] | kOpaque);
+                }
             }
             lastRow = r;
         }

@@ -28,10 +28,18 @@ private:
         int index;
         int weight;
     };
+    // Window columns that all show one source pixel whole (weight 0, count > 1), or one that
+    // blends two: the columns in runs, so that a row is mostly filled rather than looked up.
+    struct Run {
+        int first;
+        int count;
+        Tap tap;
+    };
     static void Taps(int source, int picture, std::vector<Tap>& taps);
 
     int sourceWidth_ = 0, sourceHeight_ = 0, pictureWidth_ = 0, pictureHeight_ = 0;
     std::vector<Tap> columns_, rows_;
+    std::vector<Run> runs_;
     std::vector<uint32_t> wideRows_;  // each source row enlarged across, once per frame
 };
 
