@@ -3,7 +3,9 @@
 # same time as the others, each on an X server of its own (so that the server's processor time
 # is its own too), in a window of the given size, paced at 60 Hz, in the main menu and in a
 # busy picture of play. Prints per configuration the median over 5-second stretches of the
-# frames shown a second and the processor cores used by the game and by its X server.
+# frames shown a second, the processor cores used by the game and by its X server, and the
+# same as milliseconds of processor time a frame (the fairer figure where a busy machine keeps
+# a configuration below 60 frames a second).
 #
 #   cd build && ../tests/e2e/present_cost.sh [SIZE [STRETCHES [CONFIG...]]]
 #
@@ -74,7 +76,7 @@ run() {
 median() { sort -n | awk '{a[NR] = $1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 
 echo "window $SIZE, medians of $STRETCHES stretches of 5 s; cores are processor seconds a second"
-printf '%-10s %-6s %8s %8s %8s %8s\n' config scene fps game xserver together
+printf '%-10s %-6s %6s %7s %7s %7s %9s %9s\n' config scene fps game xserver both game-ms xserver-ms
 for scene in menus play; do
   for config in "${CONFIGS[@]}"; do run "${config%%=*}" "${config#*=}" "$scene" & done
   wait
@@ -84,6 +86,9 @@ for scene in menus play; do
     game=$(cut -d' ' -f2 "$f" | median)
     server=$(cut -d' ' -f3 "$f" | median)
     both=$(awk '{print $2 + $3}' "$f" | median)
-    printf '%-10s %-6s %8s %8s %8s %8s\n' "${config%%=*}" "$scene" "$fps" "$game" "$server" "$both"
+    game_ms=$(awk '{printf "%.2f\n", 1000 * $2 / $1}' "$f" | median)
+    server_ms=$(awk '{printf "%.2f\n", 1000 * $3 / $1}' "$f" | median)
+    printf '%-10s %-6s %6s %7s %7s %7s %9s %9s\n' "${config%%=*}" "$scene" "$fps" "$game" "$server" "$both" \
+      "$game_ms" "$server_ms"
   done
 done
