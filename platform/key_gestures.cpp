@@ -75,12 +75,14 @@ void KeyGestures::Swipe(int frame, int fromX, int fromY, int dx, int dy) {
 
 void KeyGestures::DoubleTapAt(int x, int y, int frame) {
     using K = Touch::Kind;
-    // The second press is held over a frame of play, which is when the launcher fires.
+    // Both taps in one frame, so that no stalled frame can run the game's double-tap window
+    // out between them; the second press is held over the next frame of play, when the
+    // launcher fires.
     const Scheduled steps[] = {
         {0, {K::Press, x, y}},
-        {1, {K::Release, x, y}},
-        {2, {K::Press, x, y}},
-        {4, {K::Release, x, y}},
+        {0, {K::Release, x, y}},
+        {0, {K::Press, x, y}},
+        {2, {K::Release, x, y}},
     };
     Schedule(frame, steps, 4);
 }

@@ -50,7 +50,7 @@ TEST(KeyGestures, EachKeyMakesItsGestureOrEventAndOtherKeysGoToTheGame) {
         {SDLK_DOWN, 0, V::Gesture, {"10 press 96 108", "11 drag 96 168", "12 drag 96 228", "13 release 96 228"}},
         {SDLK_s, 0, V::Gesture, {"10 press 96 108", "11 drag 96 168", "12 drag 96 228", "13 release 96 228"}},
         // Two taps where the pointer rests; the second press is held over a frame.
-        {SDLK_SPACE, 0, V::Gesture, {"10 press 300 200", "11 release 300 200", "12 press 300 200", "14 release 300 200"}},
+        {SDLK_SPACE, 0, V::Gesture, {"10 press 300 200", "10 release 300 200", "10 press 300 200", "12 release 300 200"}},
         {SDLK_p, 0, V::Deactivate, {}},
         {SDLK_PAUSE, 0, V::Deactivate, {}},
         {SDLK_q, KMOD_LCTRL, V::Quit, {}},
