@@ -37,6 +37,28 @@ normal 1 480x320
 normal nonsense 960x640
 CASES
 
+# A desktop set to a higher pixel density (Xft.dpi, as desktops set it for X programs) makes
+# the first window larger, as far as it fits the 1600 x 1200 screen; QUORVANE_SCALE still rules.
+while read -r dpi scale size; do
+  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
+  [ "$scale" = - ] && scale=
+  env QUORVANE_SCALE="$scale" "$GAME" >"$WORK/dpi.log" 2>&1 &
+  game=$!
+  PIDS+=($game)
+  win=$(wait_window)
+  got=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
+  wmctrl -i -c "$win"
+  wait_exit "$game" 10
+  [ "$got" = "$size" ] || fail "Xft.dpi $dpi, scale '$scale': window $got, not $size"
+  ! grep -q QUORVANE_SCALE "$WORK/dpi.log" || fail "Xft.dpi $dpi, scale '$scale': $(cat "$WORK/dpi.log")"
+done <<'CASES'
+96 - 960x640
+120 - 1440x960
+192 - 1440x960
+192 1 480x320
+CASES
+xprop -root -remove RESOURCE_MANAGER
+
 # The player's own folder: made on the first start, with links to the running program's data,
 # pointed there again at every start; a real folder in their place is left alone.
 home="$WORK/home"
