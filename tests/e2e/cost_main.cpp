@@ -5,11 +5,8 @@
 // as soon as the menus are entered, without its wave script, with an enemy of every class held
 // before the turret and the gun firing at one: a busy picture that stays the same. Without it,
 // the main menu.
-#include "battlefield/bunker.h"
-#include "battlefield/enemies.h"
-#include "game/game.h"
+#include "quiet_battle.h"
 #include "shell/main_loop.h"
-#include "waves/wave_manager.h"
 
 #include <sys/resource.h>
 
@@ -40,26 +37,10 @@ public:
         Game::EnterMenus();
         if (!g_play || started_) return;
         started_ = true;
-        StartGame(kModeOnslaught, false);
-        waveManager->waveNames.clear();
-        const struct {
-            const char* className;
-            Vector3 at;
-        } placed[] = {
-            {"Tank", {-55, 0, 160}},       {"HeavyTank", {75, 0, 230}},  {"ThermalDroid", {5, 0, 95}},
-            {"Kestrel", {35, 48, 210}},    {"ThermalDart", {-95, 38, 190}},
-            {"Cormorant", {-20, 150, 560}}, {"Nightjar", {150, 0, 330}},
-        };
-        Enemy* first = nullptr;
-        for (const auto& p : placed) {
-            Enemy* enemy = CreateEnemy(p.className, base);
-            if (!enemy) continue;
-            enemy->stunTimer = 1.0e6f;
-            enemy->health = 1.0e9f;
-            if (enemy->IsAirborne()) enemy->moveSpeed = 0;
-            scene->AddObject(enemy, p.at.x, p.at.y, p.at.z);
-            if (!first) first = enemy;
-        }
+        quietbattle::StartQuietOnslaught(*this);
+        Enemy* first = quietbattle::PlaceHeld(*this, quietbattle::kEveryClass);
+        // The gun's target never dies, so that the picture stays the same.
+        if (first) first->health = 1.0e9f;
         base->SetTarget(first);
     }
 

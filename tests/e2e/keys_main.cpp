@@ -6,13 +6,10 @@
 //   rocket TARGET         a rocket has left for the object with that id
 //   armed                 the launcher can fire again
 //   paused / playing      the pause menu has opened, or play has resumed
-#include "battlefield/bunker.h"
-#include "battlefield/enemies.h"
 #include "battlefield/projectiles.h"
 #include "battlefield/weapons.h"
-#include "game/game.h"
+#include "quiet_battle.h"
 #include "shell/main_loop.h"
-#include "waves/wave_manager.h"
 
 #include <cmath>
 #include <cstdio>
@@ -25,15 +22,11 @@ public:
         Game::EnterMenus();
         if (started_) return;
         started_ = true;
-        StartGame(kModeOnslaught, false);
-        waveManager->waveNames.clear();
-        const float xs[2] = {-70, 70};
-        for (int i = 0; i < 2; ++i) {
-            Enemy* tank = CreateEnemy("Tank", base);
-            tank->stunTimer = 1.0e6f;
-            scene->AddObject(tank, xs[i], 0, 220);
-            tankIds_[i] = tank->id;
-        }
+        quietbattle::StartQuietOnslaught(*this);
+        const quietbattle::PlacedEnemy tanks[] = {{"Tank", {-70, 0, 220}}, {"Tank", {70, 0, 220}}};
+        Enemy* made[2] = {nullptr, nullptr};
+        quietbattle::PlaceHeld(*this, tanks, made);
+        for (int i = 0; i < 2; ++i) tankIds_[i] = made[i] ? made[i]->id : 0;
         heading_ = base->GetHeading();
     }
 
