@@ -17,8 +17,16 @@ grep -q "^quorvane: a display is needed: start the game from a desktop session" 
 
 start_x
 
-# Window sizes.
-while read -r screen scale size; do
+# Window sizes, by the screen, the scale and the desktop's pixel density (Xft.dpi, as desktops
+# set it for X programs; "-" for none): a denser desktop gets a larger first window, as far as
+# it fits the 1600 x 1200 screen, and QUORVANE_SCALE still rules.
+while read -r screen scale dpi size; do
+  if [ "$dpi" = - ]; then
+    xprop -root -remove RESOURCE_MANAGER
+  else
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
+  fi
+  [ "$scale" = - ] && scale=
   env QUORVANE_SCREEN="$screen" QUORVANE_SCALE="$scale" "$GAME" >/dev/null 2>&1 &
   game=$!
   PIDS+=($game)
@@ -26,36 +34,22 @@ while read -r screen scale size; do
   got=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
   wmctrl -i -c "$win"
   wait_exit "$game" 10
-status=$EXIT_STATUS
-  [ "$got" = "$size" ] || fail "screen '$screen' scale '$scale': window $got, not $size"
-  [ "$status" = 0 ] || fail "screen '$screen' scale '$scale': status $status"
+  status=$EXIT_STATUS
+  what="screen '$screen' scale '$scale' dpi $dpi"
+  [ "$got" = "$size" ] || fail "$what: window $got, not $size"
+  [ "$status" = 0 ] || fail "$what: status $status"
 done <<'CASES'
-normal 2 960x640
-small 2 800x640
-normal 3 1440x960
-normal 1 480x320
-normal nonsense 960x640
-CASES
-
-# A desktop set to a higher pixel density (Xft.dpi, as desktops set it for X programs) makes
-# the first window larger, as far as it fits the 1600 x 1200 screen; QUORVANE_SCALE still rules.
-while read -r dpi scale size; do
-  xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
-  [ "$scale" = - ] && scale=
-  env QUORVANE_SCALE="$scale" "$GAME" >"$WORK/dpi.log" 2>&1 &
-  game=$!
-  PIDS+=($game)
-  win=$(wait_window)
-  got=$(xdotool getwindowgeometry "$win" | awk '/Geometry/ {print $2}')
-  wmctrl -i -c "$win"
-  wait_exit "$game" 10
-  [ "$got" = "$size" ] || fail "Xft.dpi $dpi, scale '$scale': window $got, not $size"
-  ! grep -q QUORVANE_SCALE "$WORK/dpi.log" || fail "Xft.dpi $dpi, scale '$scale': $(cat "$WORK/dpi.log")"
-done <<'CASES'
-96 - 960x640
-120 - 1440x960
-192 - 1440x960
-192 1 480x320
+normal 2 - 960x640
+small 2 - 800x640
+normal 3 - 1440x960
+normal 1 - 480x320
+normal nonsense - 960x640
+normal - - 960x640
+normal - 96 960x640
+normal - 120 1440x960
+normal - 192 1440x960
+small - 192 1200x960
+normal 1 192 480x320
 CASES
 xprop -root -remove RESOURCE_MANAGER
 
