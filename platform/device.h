@@ -29,9 +29,9 @@ struct Device {
     bool gestureFingerDown = false;
     ToggleKeys keys;
     KeyGestures gestures;
-    // The player's own touches that came while a key's gesture had the screen; coalesced
-    // moves keep it short.
-    std::array<SDL_Event, 32> held{};
+    // What the desktop sent while a key's gesture had the screen, in its order; moves are
+    // coalesced once it fills up.
+    std::array<SDL_Event, 128> held{};
     size_t heldCount = 0;
     int frame = 0;            // buffer swaps so far
     double nextSwap = 0;      // when the next frame is due, on the monotonic clock

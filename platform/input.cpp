@@ -47,15 +47,10 @@ void LearnPointer(Device& d) {
     NotePointer(d, x, y);
 }
 
-bool IsTouch(const SDL_Event& event) {
-    return event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP ||
-           event.type == SDL_MOUSEMOTION;
-}
-
 void Hold(Device& d, const SDL_Event& event) {
-    if (event.type == SDL_MOUSEMOTION && d.heldCount > 0 &&
+    if (event.type == SDL_MOUSEMOTION && d.heldCount > d.held.size() / 2 &&
         d.held[d.heldCount - 1].type == SDL_MOUSEMOTION) {
-        d.held[d.heldCount - 1] = event;  // only where the pointer ended up matters
+        d.held[d.heldCount - 1] = event;  // where the pointer ended up matters most
         return;
     }
     if (d.heldCount < d.held.size()) d.held[d.heldCount++] = event;
@@ -200,8 +195,8 @@ bool Translate(Device& d, SDL_Event& event) {
 
 bool NextEvent(Device& d, SDL_Event& event) {
     for (;;) {
-        // A key's gesture has the screen until its finger is lifted; the player's own touches
-        // from meanwhile follow it, in their order.
+        // A key's gesture has the screen until its finger is lifted; what the desktop sent
+        // meanwhile follows it, in its order.
         Touch touch;
         if (!d.fingerDown && d.gestures.Next(d.frame, touch)) {
             GestureEvent(d, touch, event);
@@ -212,8 +207,9 @@ bool NextEvent(Device& d, SDL_Event& event) {
             continue;
         }
         if (!__real_SDL_PollEvent(&event)) return false;
-        if (IsTouch(event) && (d.gestures.Busy() || d.gestureFingerDown || d.heldCount > 0) &&
-            !TestMode::Get().Scripted()) {
+        // Everything that comes meanwhile waits, so that the game hears it in its order (a
+        // click, then Escape) after the gesture.
+        if ((d.gestures.Busy() || d.gestureFingerDown || d.heldCount > 0) && !TestMode::Get().Scripted()) {
             Hold(d, event);
             continue;
         }

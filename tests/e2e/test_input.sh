@@ -66,6 +66,33 @@ fi
 # The device positions are the portrait surface's: x runs up the window, y along it.
 grep -q '^[0-9]* press device 290 50 landscape 50 30$' "$trace" || fail "device position of the tap: $(head -n1 "$trace")"
 
+# All at once, as a busy machine hands them over in one frame: the game stopped while a right
+# click, Escape and a drag come, then let go. The double tap's four touches come first, then
+# everything else in its order, the drag's every move among it.
+before=$(wc -l <"$trace")
+kill -STOP "$game"
+xdotool mousemove --window "$win" 700 300 click 3
+xdotool key --window "$win" Escape
+xdotool mousemove --window "$win" 100 400 mousedown 1
+xdotool mousemove --window "$win" 150 420
+xdotool mousemove --window "$win" 200 440 mouseup 1
+kill -CONT "$game"
+wait_lines "$trace" $((before + 9)) || true
+expected="press landscape 350 150
+release landscape 350 150
+press landscape 350 150
+release landscape 350 150
+back
+press landscape 50 200
+drag landscape 75 210
+drag landscape 100 220
+release landscape 100 220"
+actual=$(tail -n +$((before + 1)) "$trace" | sed -E 's/^[0-9]+ //; s/ device [^ ]+ [^ ]+//')
+if [ "$actual" != "$expected" ]; then
+  echo "expected:"; echo "$expected"; echo "got:"; tail -n +$((before + 1)) "$trace"
+  fail "input handed over at once is out of order"
+fi
+
 wmctrl -i -c "$win"
 wait_exit "$game" 10
 status=$EXIT_STATUS
