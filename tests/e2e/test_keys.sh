@@ -17,8 +17,8 @@ win=$(wait_window)
 # Waits for the report's next line that matches, after the lines already taken; leaves it in LINE.
 taken=0
 next_report() {
-  local pattern=$1 i n
-  for i in $(seq 600); do
+  local pattern=$1 n deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     n=$(awk -v from="$taken" -v re="$pattern" 'NR > from && $0 ~ re {print NR; exit}' "$report")
     if [ -n "$n" ]; then
       LINE=$(sed -n "${n}p" "$report")

@@ -18,11 +18,12 @@ brightest() {
   convert "$1" -crop "$((2 * $4))x$((2 * $5))+$((2 * $2))+$((2 * $3))" +repage -colorspace gray \
     -format '%[fx:int(255*maxima)]' info:
 }
-# Takes screenshots until the landscape area X Y W H lights up.
+# Takes screenshots until the landscape area X Y W H lights up (a minute at most: a busy
+# machine draws slowly).
 wait_lit() {
-  local what=$1 i
+  local what=$1 deadline=$((SECONDS + 60))
   shift
-  for i in $(seq 400); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     kill -0 "$game" 2>/dev/null || fail "the game ended waiting for $what: $(cat "$WORK/err.log")"
     import -window "$win" "$WORK/shot.png"
     [ "$(brightest "$WORK/shot.png" "$@")" -gt 200 ] && return 0
@@ -42,7 +43,8 @@ xdotool mousemove --window "$win" 910 50 click 1           # landscape (455, 25)
 wait_lit "the radar" 20 195 100 100
 cp "$WORK/shot.png" "$OUT/no-sound-play.png"
 # ...and the game goes on: the picture changes as play runs.
-for i in $(seq 200); do
+deadline=$((SECONDS + 60))
+while [ "$SECONDS" -lt "$deadline" ]; do
   import -window "$win" "$WORK/later.png"
   diff=$(compare -metric AE "$WORK/shot.png" "$WORK/later.png" null: 2>&1 || true)
   [ "$diff" != 0 ] && break

@@ -19,9 +19,9 @@ SIZES="1280x720 1080x720+100+0
 window_size() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'; }
 
 resize() {
-  local win=$1 size=$2 i
+  local win=$1 size=$2 deadline=$((SECONDS + 30))
   wmctrl -i -r "$win" -e "0,-1,-1,${size%x*},${size#*x}"
-  for i in $(seq 200); do
+  while [ "$SECONDS" -lt "$deadline" ]; do
     [ "$(window_size "$win")" = "$size" ] && return 0
     sleep 0.05
   done
@@ -38,8 +38,8 @@ picture_box() {
 # Takes screenshots until the picture lies where it should (the stand-in lays it out at the
 # next frame after the resize), leaving the last one in FILE.
 wait_picture() {
-  local win=$1 want=$2 file=$3 i got=
-  for i in $(seq 100); do
+  local win=$1 want=$2 file=$3 got= deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     import -window "$win" "$file"
     got=$(picture_box "$file")
     [ "$got" = "$want" ] && return 0
@@ -81,7 +81,8 @@ CASES
   done <<<"$SIZES"
   # Maximised, whatever size the window manager gives it, and back.
   wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
-  for i in $(seq 200); do
+  deadline=$((SECONDS + 30))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     [ "$(window_size "$win")" != 960x640 ] && break
     sleep 0.05
   done
@@ -128,7 +129,8 @@ while read -r size box; do
   if [ "$left" -gt 0 ]; then bar="$((left / 2)) $((ph / 2))"; elif [ "$top" -gt 0 ]; then bar="$((pw / 2)) $((top / 2))"; fi
   shot="$OUT/resize/menu-$size.png"
   # The main menu, laid out at this size (the first time, once the splash has gone).
-  for i in $(seq 300); do
+  deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     import -window "$win" "$shot"
     [ "$(brightest "$shot" "$box_area")" -lt 100 ] && [ "$(brightest "$shot" "$play_area")" -gt 200 ] && break
     sleep 0.05
@@ -142,7 +144,8 @@ while read -r size box; do
   wait_lines "$trace" "$lines" || fail "$size: the click on the options button did not reach the game"
   sed -n "$((lines - 1))p" "$trace" | grep -q ' press .* landscape 96 195$' \
     || fail "$size: the game received $(sed -n "$((lines - 1))p" "$trace"), not the options button's press"
-  for i in $(seq 100); do
+  deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     import -window "$win" "$OUT/resize/options-$size.png"
     [ "$(brightest "$OUT/resize/options-$size.png" "$box_area")" -gt 150 ] && break
     sleep 0.05

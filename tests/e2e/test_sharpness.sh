@@ -13,7 +13,7 @@ start_x
 
 # The picture in a 1920 x 1080 window: 1620 x 1080 at (150, 0).
 measure() {
-  local present=$1 sharp=$2 gl=0 i shot="$OUT/sharpness/lines-$1-sharp$2.png"
+  local present=$1 sharp=$2 gl=0 shot="$OUT/sharpness/lines-$1-sharp$2.png"
   [ "$present" = gl ] && gl=1
   QUORVANE_TEST_GL_PRESENT=$gl QUORVANE_SHARP=$sharp "$LINES" &
   local app=$!
@@ -22,7 +22,8 @@ measure() {
   win=$(wait_window)
   wmctrl -i -r "$win" -e 0,-1,-1,1920,1080
   # A steady picture at the new size, its lines where the layout puts them: the same shot twice.
-  for i in $(seq 200); do
+  local deadline=$((SECONDS + 60))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     import -window "$win" "$WORK/a.png"
     if [ "$(identify -format '%wx%h' "$WORK/a.png")" = 1920x1080 ] &&
        [ "$(convert "$WORK/a.png" -crop 1x1+800+136 -format '%[fx:int(255*maxima)]' info:)" -gt 200 ]; then
