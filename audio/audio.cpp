@@ -52,11 +52,9 @@ void Audio::Open() {
     musicName.clear();
     // Mix_OpenAudio brings up SDL's audio subsystem itself when nobody has.
     if (Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) < 0) {
+        // The phone's rule. The desktop's stand-in opens a silent device instead, so a
+        // machine without sound still plays (platform/quiet_audio.cpp).
         std::printf("Unable to initialize audio: %s\n", Mix_GetError());
-        // The line above is the phone's own; a player starting the game for the first time
-        // on a machine without sound needs to know the way round it.
-        std::printf("To play without sound, start the game with SDL_AUDIODRIVER=dummy "
-                    "(for example: SDL_AUDIODRIVER=dummy quorvane).\n");
         std::exit(1);
     }
     Mix_AllocateChannels(kMixerChannels);

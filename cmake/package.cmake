@@ -20,5 +20,5 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # The versions are those of Debian 12, where the package is built and tested.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libsdl1.2-compat-shim (>= 1.2.60), libsdl-image1.2 (>= 1.2.12), libsdl-mixer1.2 (>= 1.2.12), libtinyxml2.6.2v5 (>= 2.6.2), libgl1, libx11-6, libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libc6 (>= 2.36)")
+  "libsdl1.2-compat-shim (>= 1.2.60), libsdl-image1.2 (>= 1.2.12), libsdl-mixer1.2 (>= 1.2.12), libtinyxml2.6.2v5 (>= 2.6.2), libgl1, libx11-6, libxext6, libstdc++6 (>= 12), libgcc-s1 (>= 3.0), libc6 (>= 2.36)")
 include(CPack)

@@ -6,11 +6,44 @@
 #include <SDL/SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace standin {
 namespace {
+
+// Errors on our own connection are answers to questions we asked (can the server attach this
+// segment? is the window still there?); the rest go on to whoever handled them before.
+Display* g_ownDisplay = nullptr;
+int g_ownErrors = 0;
+XErrorHandler g_previousHandler = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (display == g_ownDisplay) {
+        ++g_ownErrors;
+        return 0;
+    }
+    return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+Display* OwnDisplay(Display* sdlDisplay) {
+    if (g_ownDisplay) return g_ownDisplay;
+    g_ownDisplay = XOpenDisplay(DisplayString(sdlDisplay));
+    if (g_ownDisplay) g_previousHandler = XSetErrorHandler(OnXError);
+    return g_ownDisplay;
+}
+
+bool SharedMemoryWanted() {
+    const char* off = std::getenv("QUORVANE_TEST_NO_SHM");
+    return !(off && off[0] == '1');
+}
+
+}  // namespace
 
 bool DrawsInSoftware() {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
@@ -21,87 +54,146 @@ bool DrawsInSoftware() {
     return false;
 }
 
-}  // namespace
+SoftwarePresent::~SoftwarePresent() { Release(); }
 
 void SoftwarePresent::Release() {
-    // Only while the window lives: at exit SDL closes the display first, and the process's
-    // end frees the rest.
     Display* display = static_cast<Display*>(display_);
-    if (XImage* image = static_cast<XImage*>(image_)) {
-        image->data = nullptr;  // the pixels are the vector's, not Xlib's to free
+    XImage* image = static_cast<XImage*>(image_);
+    if (shm_ && shmInfo_) {
+        XShmSegmentInfo* info = static_cast<XShmSegmentInfo*>(shmInfo_);
+        XShmDetach(display, info);
+        XSync(display, False);
+        shmdt(info->shmaddr);
+        delete info;
+    }
+    if (image) {
+        image->data = nullptr;  // the pixels are the segment's or ours, not Xlib's to free
         XDestroyImage(image);
     }
+    std::free(plainPixels_);
     if (gc_) XFreeGC(display, static_cast<GC>(gc_));
+    if (display) XFlush(display);
+    plainPixels_ = nullptr;
     image_ = nullptr;
+    shmInfo_ = nullptr;
     gc_ = nullptr;
-    display_ = nullptr;
     window_ = 0;
-    active_ = false;
+    active_ = shm_ = pending_ = false;
 }
 
-bool SoftwarePresent::Start(int surfaceWidth, int surfaceHeight, const Letterbox& box) {
+bool SoftwarePresent::StartShared(const void* visualPointer, int depth) {
+    Display* display = static_cast<Display*>(display_);
+    if (!XShmQueryExtension(display)) return false;
+    Visual* visual = const_cast<Visual*>(static_cast<const Visual*>(visualPointer));
+    XShmSegmentInfo* info = new XShmSegmentInfo{};
+    XImage* image = XShmCreateImage(display, visual, unsigned(depth), ZPixmap, nullptr, info,
+                                    unsigned(box_.pictureWidth), unsigned(box_.pictureHeight));
+    if (!image) {
+        delete info;
+        return false;
+    }
+    const size_t bytes = size_t(image->bytes_per_line) * size_t(image->height);
+    info->shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    void* address = info->shmid >= 0 ? shmat(info->shmid, nullptr, 0) : reinterpret_cast<void*>(-1);
+    if (address == reinterpret_cast<void*>(-1)) {
+        if (info->shmid >= 0) shmctl(info->shmid, IPC_RMID, nullptr);
+        XDestroyImage(image);
+        delete info;
+        return false;
+    }
+    info->shmaddr = image->data = static_cast<char*>(address);
+    info->readOnly = False;
+    // A server on another machine cannot attach: it says so with an error, which the round
+    // trip brings back before the segment is counted on.
+    const int errorsBefore = g_ownErrors;
+    XShmAttach(display, info);
+    XSync(display, False);
+    // Marked for removal at once: it goes away with the last process that has it attached,
+    // however this one ends.
+    shmctl(info->shmid, IPC_RMID, nullptr);
+    if (g_ownErrors != errorsBefore) {
+        shmdt(address);
+        image->data = nullptr;
+        XDestroyImage(image);
+        delete info;
+        return false;
+    }
+    image_ = image;
+    shmInfo_ = info;
+    stride_ = size_t(image->bytes_per_line) / 4;
+    shm_ = true;
+    return true;
+}
+
+bool SoftwarePresent::Start(const Letterbox& box) {
     Release();
-    if (box.scale < 1 || !DrawsInSoftware()) return false;
+    if (!box.HasPicture()) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (SDL_GetWMInfo(&info) <= 0 || info.subsystem != SDL_SYSWM_X11) return false;
-    Display* display = info.info.x11.display;
+    Display* display = info.info.x11.display ? OwnDisplay(info.info.x11.display) : nullptr;
     Window window = info.info.x11.window;
     XWindowAttributes attributes;
     if (!display || !window || !XGetWindowAttributes(display, window, &attributes)) return false;
-    // Pixels go out as 32-bit words 0x00RRGGBB: the window must take exactly that.
+    // Pixels go out as 32-bit words 0x??RRGGBB: the window must take exactly that.
     const Visual* visual = attributes.visual;
     if ((attributes.depth != 24 && attributes.depth != 32) || visual->red_mask != 0xFF0000 ||
         visual->green_mask != 0x00FF00 || visual->blue_mask != 0x0000FF ||
         ImageByteOrder(display) != LSBFirst) {
         return false;
     }
-    surfaceWidth_ = surfaceWidth;
-    surfaceHeight_ = surfaceHeight;
-    box_ = box;
-    surface_.assign(size_t(surfaceWidth) * size_t(surfaceHeight), 0);
-    picture_.assign(size_t(box.pictureWidth) * size_t(box.pictureHeight), 0);
-    XImage* image = XCreateImage(display, attributes.visual, unsigned(attributes.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(picture_.data()), unsigned(box.pictureWidth),
-                                 unsigned(box.pictureHeight), 32, 0);
-    if (!image) return false;
     display_ = display;
     window_ = window;
+    box_ = box;
+    if (!(SharedMemoryWanted() && StartShared(attributes.visual, attributes.depth))) {
+        stride_ = size_t(box.pictureWidth);
+        plainPixels_ = static_cast<uint32_t*>(std::calloc(stride_ * size_t(box.pictureHeight), 4));
+        XImage* image = plainPixels_ ? XCreateImage(display, attributes.visual, unsigned(attributes.depth),
+                                                    ZPixmap, 0, reinterpret_cast<char*>(plainPixels_),
+                                                    unsigned(box.pictureWidth), unsigned(box.pictureHeight),
+                                                    32, int(stride_ * 4))
+                                     : nullptr;
+        if (!image) {
+            Release();
+            return false;
+        }
+        image_ = image;
+    }
     gc_ = XCreateGC(display, window, 0, nullptr);
     XSetForeground(display, static_cast<GC>(gc_), 0);  // the bars: 0x000000 is black here
-    image_ = image;
     active_ = true;
     return true;
 }
 
-void SoftwarePresent::Present(unsigned framebuffer) {
-    GLint previous = 0;
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, surfaceWidth_, surfaceHeight_, GL_BGRA, GL_UNSIGNED_BYTE, surface_.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+void SoftwarePresent::WaitForServer() {
+    if (!pending_) return;
+    // The server copies a shared image while it handles the request: once a round trip has
+    // come back, the memory is free to be written again.
+    XSync(static_cast<Display*>(display_), False);
+    pending_ = false;
+}
 
-    // Landscape pixel (lx, ly) is surface column width-1-ly, row height-1-lx from GL's bottom;
-    // each becomes a scale x scale block of the picture.
-    const int w = surfaceWidth_, h = surfaceHeight_, s = box_.scale;
-    const int landscapeWidth = h, landscapeHeight = w;
-    const size_t stride = size_t(box_.pictureWidth);
-    for (int ly = 0; ly < landscapeHeight; ++ly) {
-        uint32_t* row = &picture_[size_t(ly) * size_t(s) * stride];
-        const uint32_t* column = &surface_[size_t(w - 1 - ly)];
-        for (int lx = 0; lx < landscapeWidth; ++lx) {
-            const uint32_t pixel = column[size_t(h - 1 - lx) * size_t(w)];
-            for (int k = 0; k < s; ++k) row[lx * s + k] = pixel;
-        }
-        for (int k = 1; k < s; ++k) std::memcpy(row + size_t(k) * stride, row, stride * 4);
-    }
+uint32_t* SoftwarePresent::Pixels() {
+    WaitForServer();
+    XImage* image = static_cast<XImage*>(image_);
+    return image ? reinterpret_cast<uint32_t*>(image->data) : nullptr;
+}
+
+void SoftwarePresent::Show() {
+    if (!active_) return;
     Display* display = static_cast<Display*>(display_);
     GC gc = static_cast<GC>(gc_);
-    XPutImage(display, window_, gc, static_cast<XImage*>(image_), 0, 0, box_.left, box_.top,
-              unsigned(box_.pictureWidth), unsigned(box_.pictureHeight));
-    // The bars are filled every frame: nothing else draws them after the window is uncovered.
+    XImage* image = static_cast<XImage*>(image_);
     const Letterbox& b = box_;
+    if (shm_) {
+        XShmPutImage(display, window_, gc, image, 0, 0, b.left, b.top, unsigned(b.pictureWidth),
+                     unsigned(b.pictureHeight), False);
+        pending_ = true;
+    } else {
+        XPutImage(display, window_, gc, image, 0, 0, b.left, b.top, unsigned(b.pictureWidth),
+                  unsigned(b.pictureHeight));
+    }
+    // The bars are filled every frame: nothing else draws them after the window is uncovered.
     const int right = b.left + b.pictureWidth, bottom = b.top + b.pictureHeight;
     XRectangle bars[4];
     int count = 0;

@@ -1,39 +1,57 @@
-// Showing the device surface without a graphics card: Mesa's software rasterizer spends as
-// much time filling the scaled-up landscape window as the game spends drawing its frame, so on
-// X11 the processor turns and scales the surface itself and puts it into the window, a third
-// of the cost. With a graphics card the ordinary textured present stays cheaper and is used.
+// Showing the picture without a graphics card: Mesa's software rasterizer spends as much time
+// filling a large window as the game spends drawing its frame, so on X11 the picture is made
+// in the processor's memory and put into the window directly. Where the X server shares
+// memory with the game (MIT-SHM, a local server) the picture goes over as a shared image and
+// only a short request crosses the socket; elsewhere the plain XPutImage sends the pixels.
+// With a graphics card the OpenGL present stays cheaper and is used instead.
 #pragma once
 
 #include "platform/letterbox.h"
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace standin {
 
+// True when OpenGL draws in software (Mesa's llvmpipe or softpipe).
+bool DrawsInSoftware();
+
 class SoftwarePresent {
 public:
-    // True when the window is an X11 window that this path can fill and OpenGL draws in
-    // software; otherwise the caller presents through OpenGL. Called again whenever the
-    // window changes its layout (the full screen and back); the old buffers are let go.
-    bool Start(int surfaceWidth, int surfaceHeight, const Letterbox& box);
+    ~SoftwarePresent();
+
+    // True when the window is an X11 window that this path can fill (a 24- or 32-bit window
+    // taking 0x00RRGGBB words). Called again whenever the window changes its layout; the old
+    // image is let go. QUORVANE_TEST_NO_SHM=1 keeps to the plain path, for comparison.
+    bool Start(const Letterbox& box);
     bool Active() const { return active_; }
-    // Reads the surface from the framebuffer and shows it, turned and scaled, in the window's
-    // picture area, the bars round it black.
-    void Present(unsigned framebuffer);
+    bool SharedMemory() const { return shm_; }
+
+    // Where the next picture goes: pictureWidth x pictureHeight words 0x??RRGGBB, rows top
+    // first, Stride() words apart. Waits, if need be, until the server has finished reading
+    // the last one.
+    uint32_t* Pixels();
+    size_t Stride() const { return stride_; }
+    // Puts the picture into the window and fills the bars black.
+    void Show();
 
 private:
     void Release();
+    bool StartShared(const void* visual, int depth);
+    void WaitForServer();
 
     bool active_ = false;
-    int surfaceWidth_ = 0, surfaceHeight_ = 0;
+    bool shm_ = false;
+    bool pending_ = false;     // a shared image the server may still be reading
     Letterbox box_;
-    void* display_ = nullptr;
+    void* display_ = nullptr;  // a connection of our own, apart from SDL's event queue
     unsigned long window_ = 0;
     void* gc_ = nullptr;
     void* image_ = nullptr;
-    std::vector<uint32_t> surface_;
-    std::vector<uint32_t> picture_;
+    void* shmInfo_ = nullptr;
+    int completionEvent_ = 0;
+    size_t stride_ = 0;
+    uint32_t* plainPixels_ = nullptr;
 };
 
 }  // namespace standin

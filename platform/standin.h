@@ -26,8 +26,12 @@ void UseRealClock();
 // stops. Looked at once a frame (the first time also reads the setting); true while held.
 bool UpdateClockHold();
 
-// Window pixels per landscape pixel of the emulated display, as the picture is shown now: the
-// window's whole scale, or the full screen's.
-int WindowScale();
+// The window pixel, as the mouse reports it, that shows a landscape pixel of the emulated
+// display as the picture is laid out now (in the window or on the full screen).
+void LandscapeToWindow(int lx, int ly, int& wx, int& wy);
+
+// Without a sound device the desktop plays on in silence (the default). Off, the game's own
+// rule holds, as on the phone: the process ends with status 1.
+void PlayOnWithoutSound(bool on);
 
 }  // namespace standin

@@ -208,7 +208,6 @@ void TraceInput(int type, float x, float y) {
     TestMode::Get().Trace(g_device.frame, type, x, y, g_device.width);
 }
 
-int WindowScale() { return 1; }
 
 }  // namespace standin
 

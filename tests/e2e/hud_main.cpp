@@ -7,8 +7,8 @@
 #include "battlefield/enemies.h"
 #include "battlefield/weapons.h"
 #include "game/game.h"
+#include "quiet_battle.h"
 #include "shell/main_loop.h"
-#include "waves/wave_manager.h"
 
 namespace {
 
@@ -21,8 +21,7 @@ public:
         Game::EnterMenus();
         if (started_) return;
         started_ = true;
-        StartGame(kModeOnslaught, false);
-        waveManager->waveNames.clear();
+        quietbattle::StartQuietOnslaught(*this);
         struct Placed {
             const char* className;
             Vector3 at;

@@ -51,11 +51,12 @@ wait_until() {
 
 wm_running() { wmctrl -m >/dev/null 2>&1; }
 
-# Starts Xvfb on a free display, and openbox so that windows can be closed as a player does.
+# Starts Xvfb on a free display (its screen XVFB_SCREEN, 1600x1200x24 unless set), and openbox
+# so that windows can be closed and resized as a player does.
 start_x() {
   # A server started again (after one was killed) writes its number afresh: never read the old.
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
   PIDS+=($!)
   wait_until "$WAIT_SECONDS" "Xvfb did not start" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # F11 and Alt+Enter switch between the window and the full screen. On the full screen the
-# picture stands upright at the largest whole scale, centred with black bars, in both presents,
+# picture stands upright at the largest size that fits, centred with black bars, in both presents,
 # and the game's textures have survived the switch; the mouse reaches the game through the same
 # letterbox (a press on the bars touches nothing, a finger dragged onto them stays on the
 # edge), and the toggle keys never reach the game. Every picture is taken once the window holds
@@ -11,9 +11,11 @@ OUT=${OUT:-$(pwd)/e2e-output}
 mkdir -p "$OUT"
 start_x
 
-# The 1600 x 1200 screen holds the 480 x 320 picture three times: 1440 x 960 at (80, 120).
+# The 1600 x 1200 screen holds the 480 x 320 picture 3 1/3 times: 1600 x 1067 at (0, 66).
 SCREEN=1600x1200
-PICTURE=1440x960+80+120
+PICTURE=1600x1067+0+66
+# A picture's landscape pixels, one window pixel each: the pixel at every block's centre.
+landscape_of() { convert "$1" -crop "$2" +repage -filter point -resize '480x320!' "$3"; }
 
 geometry() {
   xdotool getwindowgeometry "$1" | awk '/Position/ {split($2, p, ","); pos = p[1] "," p[2]} /Geometry/ {print pos " " $2}'
@@ -74,18 +76,18 @@ for present in software gl; do
     got=$(pixel "$shot" "$x" "$y")
     [ "$got" = "$colour" ] || fail "$present: $what at ($x, $y) is $got, not $colour"
   done <<'CASES'
-80 120 255,0,0 first picture pixel, red
-1519 120 0,255,0 top-right picture pixel, green
-80 1079 0,0,255 bottom-left picture pixel, blue
-1519 1079 255,255,255 last picture pixel, white
-680 450 255,255,0 top bar of the F
-410 720 255,255,0 stem of the F
-680 630 0,255,255 middle bar of the F
-1280 720 51,51,51 background
+0 66 255,0,0 first picture pixel, red
+1599 66 0,255,0 top-right picture pixel, green
+0 1132 0,0,255 bottom-left picture pixel, blue
+1599 1132 255,255,255 last picture pixel, white
+667 433 255,255,0 top bar of the F
+367 733 255,255,0 stem of the F
+667 633 0,255,255 middle bar of the F
+1280 733 51,51,51 background
 CASES
-  # Every landscape pixel is a 3 x 3 block of the same picture the window shows as 2 x 2.
-  convert "$shot" -crop "$PICTURE" +repage -sample 480x320 "$WORK/full-third.png"
-  convert "$OUT/fullscreen-back-$present.png" -sample 480x320 "$WORK/back-half.png"
+  # Every landscape pixel shows at its block's centre as in the window, where it is 2 x 2.
+  landscape_of "$shot" "$PICTURE" "$WORK/full-third.png"
+  landscape_of "$OUT/fullscreen-back-$present.png" 960x640+0+0 "$WORK/back-half.png"
   diff=$(compare -metric AE "$WORK/full-third.png" "$WORK/back-half.png" null: 2>&1 || true)
   [ "$diff" = 0 ] || fail "$present: the full screen and the window differ in $diff landscape pixels"
   [ "$(identify -format '%wx%h' "$OUT/fullscreen-back-$present.png")" = 960x640 ] \
@@ -116,26 +118,24 @@ focus "$win"
 xdotool key --window "$win" F11
 wait_geometry "$win" "0,0 $SCREEN"
 steady_window_shot "$win" "$OUT/fullscreen-splash.png"
-convert "$OUT/fullscreen-splash.png" -crop "$PICTURE" +repage -sample 480x320 "$WORK/splash-third.png"
+landscape_of "$OUT/fullscreen-splash.png" "$PICTURE" "$WORK/splash-third.png"
 diff=$(compare -metric AE "$WORK/splash-third.png" "$WORK/splash-rgb.png" null: 2>&1 || true)
 [ "$diff" = 0 ] || fail "the splash on the full screen differs from the picture in $diff pixels"
 max=$(bars_max "$OUT/fullscreen-splash.png" "$PICTURE")
 [ "$max" = 0 ] || fail "the splash's bars are not black (a channel reaches $max)"
 
-# A tap at landscape (50, 30): screen (80 + 3 * 50, 120 + 3 * 30), one pixel into the block.
-xdotool mousemove --window "$win" 231 211 click 1
-# Taps on the bars, on each side: nothing.
-xdotool mousemove --window "$win" 40 600 click 1
-xdotool mousemove --window "$win" 800 60 click 1
-xdotool mousemove --window "$win" 1559 600 click 1
-xdotool mousemove --window "$win" 800 1150 click 1
-# A drag from landscape (470, 160) off the right edge and back: it stays on the edge.
-xdotool mousemove --window "$win" 1490 600 mousedown 1
-xdotool mousemove --window "$win" 1580 600
-xdotool mousemove --window "$win" 1590 610 mouseup 1
+# A tap at landscape (50, 30): screen (50 * 3 1/3, 66 + 30 * 3 1/3), a pixel into the block.
+xdotool mousemove --window "$win" 168 168 click 1
+# Taps on the bars, above and below: nothing.
+xdotool mousemove --window "$win" 800 30 click 1
+xdotool mousemove --window "$win" 800 1160 click 1
+# A drag from landscape (240, 310) onto the bottom bar: it stays on the edge.
+xdotool mousemove --window "$win" 801 1101 mousedown 1
+xdotool mousemove --window "$win" 801 1160
+xdotool mousemove --window "$win" 811 1170 mouseup 1
 # The picture's corners.
-xdotool mousemove --window "$win" 80 120 click 1
-xdotool mousemove --window "$win" 1519 1079 click 1
+xdotool mousemove --window "$win" 0 66 click 1
+xdotool mousemove --window "$win" 1599 1132 click 1
 # The toggle keys reach nothing; Escape is still the back gesture.
 xdotool key --window "$win" alt+Return
 wait_geometry "$win" 960x640
@@ -150,10 +150,10 @@ xdotool mousemove --window "$win" 100 60 click 1
 wait_lines "$trace" 13 || true
 expected="press landscape 50 30
 release landscape 50 30
-press landscape 470 160
-drag landscape 479 160
-drag landscape 479 163
-release landscape 479 163
+press landscape 240 310
+drag landscape 240 319
+drag landscape 243 319
+release landscape 243 319
 press landscape 0 0
 release landscape 0 0
 press landscape 479 319
@@ -170,7 +170,7 @@ fi
 grep -q '^[0-9]* press device 290 50 landscape 50 30$' "$trace" || fail "device position of the tap: $(head -n1 "$trace")"
 
 # In the menus, on the full screen, a tap on the options button opens the options: its sound
-# check box appears at landscape (264, 99) to (296, 131), screen (872, 417) to (968, 513).
+# check box appears at landscape (264, 99) to (296, 131), screen (880, 396) to (987, 503).
 release_clock "$hold"
 # The menus move behind their buttons: a picture of them is one taken after a frame drawn at
 # the new size.
@@ -186,14 +186,14 @@ menus_in_window() {
 wait_until "$WAIT_SECONDS" "the menus did not follow the splash" menus_in_window
 xdotool key --window "$win" F11
 wait_geometry "$win" "0,0 $SCREEN"
-brightest() { convert "$1" -crop 96x96+872+417 +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:; }
+brightest() { convert "$1" -crop 96x96+885+402 +repage -colorspace gray -format '%[fx:int(255*maxima)]' info:; }
 # The splash fades out over the menus' first frames, its title across the check box's place.
 dark_before_tap() {
   window_after_frames "$OUT/fullscreen-menu.png"
   [ "$(brightest "$OUT/fullscreen-menu.png")" -lt 100 ]
 }
 wait_until "$WAIT_SECONDS" "the check box's place is lit before the tap" dark_before_tap
-xdotool mousemove --window "$win" 368 705 click 1   # landscape (96, 195): the options button
+xdotool mousemove --window "$win" 321 717 click 1   # landscape (96, 195): the options button
 options_shown() {
   window_after_frames "$OUT/fullscreen-options.png"
   [ "$(brightest "$OUT/fullscreen-options.png")" -gt 150 ]

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starting in the ways a player can: the window's size for each screen and scale, the
-# application folder made with links to the data, and the messages (each with a line saying
-# what to do) and exit statuses without a display or without a sound device.
+# application folder made with links to the data, and the message (with a line saying what to
+# do) and exit status without a display. Without a sound device the game plays on: see
+# test_no_sound.sh.
 source "$(dirname "$0")/lib.sh"
 
 # No display: a message and a non-zero status, never a crash.
@@ -16,19 +17,16 @@ grep -q "^quorvane: a display is needed: start the game from a desktop session" 
 
 start_x
 
-# No sound device: the audio message and its advice on standard output, and status 1.
-status=0
-SDL_AUDIODRIVER=nosuchdriver timeout "$WAIT_SECONDS" "$GAME" >"$WORK/noaudio.out" 2>"$WORK/noaudio.err" || status=$?
-[ "$status" = 1 ] || fail "without audio the status is $status"
-# The phone's own line stays as it is; the line after it says how to play without sound.
-first=$(grep -n '^Unable to initialize audio: ' "$WORK/noaudio.out" | head -n1 | cut -d: -f1)
-[ -n "$first" ] || fail "no audio message: $(cat "$WORK/noaudio.out")"
-next=$(sed -n "$((first + 1))p" "$WORK/noaudio.out")
-[ "$next" = "To play without sound, start the game with SDL_AUDIODRIVER=dummy (for example: SDL_AUDIODRIVER=dummy quorvane)." ] \
-  || fail "the line after the audio message is: $next"
-
-# Window sizes.
-while read -r screen scale size; do
+# Window sizes, by the screen, the scale and the desktop's pixel density (Xft.dpi, as desktops
+# set it for X programs; "-" for none): a denser desktop gets a larger first window, as far as
+# it fits the 1600 x 1200 screen, and QUORVANE_SCALE still rules.
+while read -r screen scale dpi size; do
+  if [ "$dpi" = - ]; then
+    xprop -root -remove RESOURCE_MANAGER
+  else
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "$(printf 'Xft.dpi:\t%s\n' "$dpi")"
+  fi
+  [ "$scale" = - ] && scale=
   env QUORVANE_SCREEN="$screen" QUORVANE_SCALE="$scale" "$GAME" >/dev/null 2>&1 &
   game=$!
   PIDS+=($game)
@@ -37,15 +35,23 @@ while read -r screen scale size; do
   wmctrl -i -c "$win"
   wait_exit "$game"
   status=$EXIT_STATUS
-  [ "$got" = "$size" ] || fail "screen '$screen' scale '$scale': window $got, not $size"
-  [ "$status" = 0 ] || fail "screen '$screen' scale '$scale': status $status"
+  what="screen '$screen' scale '$scale' dpi $dpi"
+  [ "$got" = "$size" ] || fail "$what: window $got, not $size"
+  [ "$status" = 0 ] || fail "$what: status $status"
 done <<'CASES'
-normal 2 960x640
-small 2 800x640
-normal 3 1440x960
-normal 1 480x320
-normal nonsense 960x640
+normal 2 - 960x640
+small 2 - 800x640
+normal 3 - 1440x960
+normal 1 - 480x320
+normal nonsense - 960x640
+normal - - 960x640
+normal - 96 960x640
+normal - 120 1440x960
+normal - 192 1440x960
+small - 192 1200x960
+normal 1 192 480x320
 CASES
+xprop -root -remove RESOURCE_MANAGER
 
 # The player's own folder: made on the first start, with links to the running program's data,
 # pointed there again at every start; a real folder in their place is left alone.

@@ -2,6 +2,7 @@
 // load failures and the stereo law.
 #include "audio/audio.h"
 #include "audio/mp3_check.h"
+#include "platform/standin.h"
 
 #include "temp_app_folder.h"
 
@@ -297,12 +298,37 @@ TEST(AudioDeathTest, WithoutAnAudioDeviceTheGameEndsWithStatusOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            // The phone's rule, which the desktop stand-in otherwise plays round.
+            standin::PlayOnWithoutSound(false);
             setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
             dup2(2, 1);  // the message goes to standard output; the check reads standard error
             Audio audio;
             audio.Open();
         },
         testing::ExitedWithCode(1), "Unable to initialize audio: ");
+}
+
+TEST(AudioDeathTest, OnTheDesktopTheGamePlaysOnSilentlyAndSaysWhyOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+            Audio audio;
+            audio.Open();
+            // Open, at the game's own format: sounds load and play into the silence.
+            int frequency = 0;
+            int channels = 0;
+            Uint16 format = 0;
+            const bool open = Mix_QuerySpec(&frequency, &format, &channels) == 1 &&
+                              frequency == 44100 && format == AUDIO_S16LSB && channels == 2;
+            audio.Close();
+            audio.Open();  // a second time: nothing more said
+            std::fprintf(stderr, "open %d\n", open ? 1 : 0);
+            std::exit(open ? 0 : 3);
+        },
+        testing::ExitedWithCode(0),
+        "^quorvane: no sound device could be opened \\(Audio target 'no-such-driver' not available\\): "
+        "playing on without sound\nopen 1\n$");
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace pictures {
 
@@ -173,6 +175,35 @@ void Splash(Canvas& c) {
 
 using RowIcon = std::function<void(cairo_t*, double, double)>;
 
+// A key of the keyboard, its top-left corner at (x, y): a small chamfered cap with its label,
+// or with an arrow ("<", ">", "v") drawn in strokes. Returns the cap's width.
+double KeyCap(cairo_t* cr, double x, double y, const std::string& label) {
+    LetterStyle style;
+    style.capHeight = 6;
+    style.tracking = 1.5;
+    const bool arrow = label == "<" || label == ">" || label == "v";
+    const double h = 13, w = arrow ? 13 : std::max(13.0, TextWidth(label, style) + 8);
+    ChamferRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, 2.5);
+    const double cx = x + w / 2, cy = y + h / 2;
+    if (label == "<" || label == ">") {
+        const double d = label == "<" ? -1 : 1;
+        cairo_move_to(cr, cx - 3 * d, cy);
+        cairo_line_to(cr, cx + 3 * d, cy);
+        cairo_move_to(cr, cx + 0.5 * d, cy - 2.5);
+        cairo_line_to(cr, cx + 3 * d, cy);
+        cairo_line_to(cr, cx + 0.5 * d, cy + 2.5);
+    } else if (label == "v") {
+        cairo_move_to(cr, cx, cy - 3);
+        cairo_line_to(cr, cx, cy + 3);
+        cairo_move_to(cr, cx - 2.5, cy + 0.5);
+        cairo_line_to(cr, cx, cy + 3);
+        cairo_line_to(cr, cx + 2.5, cy + 0.5);
+    } else {
+        TextPath(cr, label, cx, cy + 3, style, Align::kCentre);
+    }
+    return w;
+}
+
 void About(Canvas& c) {
     cairo_t* cr = c.cr();
     const double x0 = 46, y0 = 58, x1 = 434, y1 = 308;
@@ -196,24 +227,28 @@ void About(Canvas& c) {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
 
+    // Each gesture, and on the right the keys that make it on a desktop.
     const struct {
         const char* text;
         RowIcon icon;
+        std::vector<std::string> keys;
     } rows[] = {
         {"TAP AN ENEMY TO LOCK THE GUN ON IT",
          [](cairo_t* cr, double x, double y) {
              Circle(cr, x, y, 6);
              Circle(cr, x, y, 1.2);
-         }},
-        {"TAP IT TWICE QUICKLY TO FIRE A ROCKET",
-         [](cairo_t* cr, double x, double y) { RocketPath(cr, x, y, 15); }},
-        {"SWIPE LEFT OR RIGHT TO TURN A QUARTER",
+         },
+         {}},
+        {"TAP IT TWICE TO FIRE A ROCKET",
+         [](cairo_t* cr, double x, double y) { RocketPath(cr, x, y, 15); }, {"SPACE"}},
+        {"SWIPE LEFT OR RIGHT TO TURN",
          [](cairo_t* cr, double x, double y) {
              ArrowLeftPath(cr, x - 3, y, 12);
              cairo_move_to(cr, x + 1.8, y - 3.6);
              cairo_line_to(cr, x + 5.4, y);
              cairo_line_to(cr, x + 1.8, y + 3.6);
-         }},
+         },
+         {"<", ">"}},
         {"SWIPE UP OR DOWN TO TURN AROUND",
          [](cairo_t* cr, double x, double y) {
              cairo_move_to(cr, x - 4, y - 2);
@@ -222,18 +257,19 @@ void About(Canvas& c) {
              cairo_move_to(cr, x - 4, y + 2);
              cairo_line_to(cr, x, y + 6);
              cairo_line_to(cr, x + 4, y + 2);
-         }},
+         },
+         {"v"}},
         {"CORNER BUTTON: EMP, NUKE AND PAUSE",
-         [](cairo_t* cr, double x, double y) { EmpPath(cr, x, y, 16); }},
+         [](cairo_t* cr, double x, double y) { EmpPath(cr, x, y, 16); }, {"P"}},
         {"WRECKS LEAVE RESOURCES FOR UPGRADES",
-         [](cairo_t* cr, double x, double y) { CrystalPath(cr, x, y, 14); }},
+         [](cairo_t* cr, double x, double y) { CrystalPath(cr, x, y, 14); }, {}},
         {"A BROKEN SHIELD RECHARGES IN TIME",
-         [](cairo_t* cr, double x, double y) { ShieldPath(cr, x, y, 14); }},
+         [](cairo_t* cr, double x, double y) { ShieldPath(cr, x, y, 14); }, {}},
     };
     LetterStyle text;
     text.capHeight = 8;
     text.tracking = 1.5;
-    double y = 120;
+    double y = 117;
     for (const auto& row : rows) {
         row.icon(cr, 80, y - 4);
         GlowStroke(cr, 1.2, palette::kInk, palette::kCyan);
@@ -242,12 +278,34 @@ void About(Canvas& c) {
         SetColour(cr, palette::kInk);
         cairo_set_line_width(cr, 1.1);
         cairo_stroke(cr);
-        y += 24;
+        // The keys stand right-aligned at the panel's inner edge.
+        double width = 0;
+        for (const std::string& key : row.keys) width += (key.size() > 1 ? TextWidth(key, LetterStyle{6, 1.5}) + 8 : 13) + 3;
+        double x = 414 - width + 3;
+        for (const std::string& key : row.keys) x += KeyCap(cr, x, y - 10.5, key) + 3;
+        if (!row.keys.empty()) {
+            GlowStroke(cr, 0.9, palette::kInk, palette::kCyan, 0.8);
+            cairo_new_path(cr);
+        }
+        y += 21;
     }
+    // The rest of the keyboard, in small print.
     LetterStyle small;
     small.capHeight = 6;
     small.tracking = 2;
-    TextPath(cr, "PICTURES, SOUNDS AND MUSIC MADE FOR QUORVANE LITE", 240, 294, small,
+    const char* keyLines[] = {
+        "SPACE AND THE RIGHT BUTTON TAP TWICE WHERE THE POINTER IS",
+        "A, D, S AS THE ARROWS   ESC: BACK   F11: FULL SCREEN   CTRL+Q: QUIT",
+    };
+    double ky = 266;
+    for (const char* line : keyLines) {
+        TextPath(cr, line, 240, ky, small, Align::kCentre);
+        SetColour(cr, palette::kInk, 0.85);
+        cairo_set_line_width(cr, 0.9);
+        cairo_stroke(cr);
+        ky += 13;
+    }
+    TextPath(cr, "PICTURES, SOUNDS AND MUSIC MADE FOR QUORVANE LITE", 240, 298, small,
              Align::kCentre);
     SetColour(cr, palette::kCyan, 0.75);
     cairo_set_line_width(cr, 0.9);

@@ -46,8 +46,9 @@ void Hands::Frame() {
     std::memset(&event, 0, sizeof event);
     // Landscape pixels to the window's, as the mouse reports them: the stand-in turns them
     // back, as it does for a player's clicks.
-    const int scale = standin::WindowScale() > 0 ? standin::WindowScale() : 1;
-    const Uint16 wx = Uint16(step.x * scale), wy = Uint16(step.y * scale);
+    int x = 0, y = 0;
+    standin::LandscapeToWindow(step.x, step.y, x, y);
+    const Uint16 wx = Uint16(x), wy = Uint16(y);
     switch (step.kind) {
         case Kind::Press:
         case Kind::Release:
