@@ -102,4 +102,22 @@ bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int h
     return WritePicture(path, rgba, 4, width, height);
 }
 
+bool WriteSurfaceAsLandscape(const std::string& path, const uint8_t* rgba, int width, int height) {
+    const int lw = height, lh = width;
+    std::vector<uint8_t> rgb(size_t(lw) * size_t(lh) * 3);
+    for (int ly = 0; ly < lh; ++ly) {
+        for (int lx = 0; lx < lw; ++lx) {
+            // Landscape (lx, ly) is surface column width-1-ly, row height-1-lx counted from
+            // the bottom, as GL stores it.
+            const uint8_t* p = &rgba[(size_t(height - 1 - lx) * size_t(width) +
+                                      size_t(width - 1 - ly)) * 4];
+            uint8_t* q = &rgb[(size_t(ly) * size_t(lw) + size_t(lx)) * 3];
+            q[0] = p[0];
+            q[1] = p[1];
+            q[2] = p[2];
+        }
+    }
+    return WritePng(path, rgb.data(), lw, lh);
+}
+
 }  // namespace standin

@@ -12,5 +12,9 @@ namespace standin {
 bool WritePng(const std::string& path, const uint8_t* rgb, int width, int height);
 // The same with rgba holding width * height * 4 bytes, straight (not premultiplied) alpha.
 bool WritePngRgba(const std::string& path, const uint8_t* rgba, int width, int height);
+// The phone's portrait surface as the player sees it, turned to landscape (height x width, one
+// surface pixel per picture pixel). rgba is the surface as glReadPixels gives it: width *
+// height * 4 bytes, rows from the bottom. Its alpha is dropped.
+bool WriteSurfaceAsLandscape(const std::string& path, const uint8_t* rgba, int width, int height);
 
 }  // namespace standin

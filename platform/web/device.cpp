@@ -150,21 +150,7 @@ void SaveFrame(const Device& d, const std::string& path) {
     glReadPixels(0, 0, d.width, d.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
 
-    const int lw = d.height, lh = d.width;
-    std::vector<uint8_t> rgb(size_t(lw) * size_t(lh) * 3);
-    for (int ly = 0; ly < lh; ++ly) {
-        for (int lx = 0; lx < lw; ++lx) {
-            // Landscape (lx, ly) is surface column width-1-ly, row height-1-lx counted from
-            // the bottom, as GL stores it.
-            const uint8_t* p = &pixels[(size_t(d.height - 1 - lx) * size_t(d.width) +
-                                        size_t(d.width - 1 - ly)) * 4];
-            uint8_t* q = &rgb[(size_t(ly) * size_t(lw) + size_t(lx)) * 3];
-            q[0] = p[0];
-            q[1] = p[1];
-            q[2] = p[2];
-        }
-    }
-    if (!standin::WritePng(path, rgb.data(), lw, lh)) {
+    if (!standin::WriteSurfaceAsLandscape(path, pixels.data(), d.width, d.height)) {
         std::fprintf(stderr, "quorvane: cannot write the frame %s\n", path.c_str());
     }
 }
