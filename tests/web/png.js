@@ -1,5 +1,5 @@
-// Reading 8-bit RGB and RGBA PNG files (the test mode's saved frames, Chromium's screenshots)
-// into RGB pixels, and comparing two pictures.
+// Reading 8-bit RGB and RGBA PNG files (the test mode's saved frames, Chromium's screenshots,
+// the game's images), and comparing two pictures.
 "use strict";
 const fs = require("fs");
 const zlib = require("zlib");
@@ -10,8 +10,8 @@ function paeth(a, b, c) {
   return pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
 }
 
-// { width, height, rgb: Buffer of width * height * 3 }
-function readPng(file) {
+// { width, height, channels (3 or 4), rows: Buffer of width * height * channels }
+function readPngRows(file) {
   const bytes = fs.readFileSync(file);
   if (bytes.readUInt32BE(0) !== 0x89504e47) throw new Error(file + " is not a PNG");
   let at = 8, width = 0, height = 0, channels = 0;
@@ -50,6 +50,12 @@ function readPng(file) {
                               : filter === 3 ? v + ((a + b) >> 1) : v + paeth(a, b, c)) & 255;
     }
   }
+  return { width, height, channels, rows };
+}
+
+// { width, height, rgb: Buffer of width * height * 3 }, alpha dropped.
+function readPng(file) {
+  const { width, height, channels, rows } = readPngRows(file);
   if (channels === 3) return { width, height, rgb: rows };
   const rgb = Buffer.alloc(width * height * 3);
   for (let i = 0; i < width * height; i++) {
@@ -89,4 +95,4 @@ function differenceRgb(a, b) {
   return out;
 }
 
-module.exports = { readPng, compare, differenceRgb };
+module.exports = { readPng, readPngRows, compare, differenceRgb };
