@@ -40,7 +40,7 @@ int main() {
         renderer.Clear(black);
         glClear(GL_COLOR_BUFFER_BIT);
         renderer.Set2DMode(true, true);
-        renderer.SetBlendMode(1);
+        renderer.SetBlendMode(kBlendAdditive);
         renderer.BindTexture(nullptr);
         renderer.DrawLine2D(40, 40.5f, 440, 40.5f, 1, 0xFFFFFF, 1);
         renderer.DrawLine2D(40, 80, 440, 80, 2, 0xFFFFFF, 1);
