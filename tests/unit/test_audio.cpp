@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_timer.h>
 #include <algorithm>
@@ -324,6 +325,10 @@ TEST(AudioDeathTest, OnTheDesktopTheGamePlaysOnSilentlyAndSaysWhyOnce) {
             audio.Close();
             audio.Open();  // a second time: nothing more said
             std::fprintf(stderr, "open %d\n", open ? 1 : 0);
+            // Closed as the game closes it: exiting with the silent driver's thread still
+            // mixing lets it run into the library's torn-down state.
+            audio.Close();
+            SDL_Quit();
             std::exit(open ? 0 : 3);
         },
         testing::ExitedWithCode(0),
