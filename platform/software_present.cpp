@@ -18,7 +18,11 @@ namespace standin {
 namespace {
 
 // Errors on our own connection are answers to questions we asked (can the server attach this
-// segment? is the window still there?); the rest go on to whoever handled them before.
+// segment? is the window still there?); the rest go on to whoever handled them before. Xlib
+// has one error handler for the whole process, and SDL puts back the one it found when it
+// shuts down (Xlib's own, which ends the program), so ours is set for the length of each of
+// our calls on our connection rather than once: a put to a window that SDL has just closed
+// still answers with an error when the present lets go of its image at exit.
 Display* g_ownDisplay = nullptr;
 int g_ownErrors = 0;
 XErrorHandler g_previousHandler = nullptr;
@@ -31,10 +35,21 @@ int OnXError(Display* display, XErrorEvent* error) {
     return g_previousHandler ? g_previousHandler(display, error) : 0;
 }
 
+class OwnErrorsHandled {
+public:
+    OwnErrorsHandled() : previous_(XSetErrorHandler(OnXError)) {
+        if (previous_ != OnXError) g_previousHandler = previous_;
+    }
+    ~OwnErrorsHandled() { XSetErrorHandler(previous_); }
+    OwnErrorsHandled(const OwnErrorsHandled&) = delete;
+    OwnErrorsHandled& operator=(const OwnErrorsHandled&) = delete;
+
+private:
+    XErrorHandler previous_;
+};
+
 Display* OwnDisplay(Display* sdlDisplay) {
-    if (g_ownDisplay) return g_ownDisplay;
-    g_ownDisplay = XOpenDisplay(DisplayString(sdlDisplay));
-    if (g_ownDisplay) g_previousHandler = XSetErrorHandler(OnXError);
+    if (!g_ownDisplay) g_ownDisplay = XOpenDisplay(DisplayString(sdlDisplay));
     return g_ownDisplay;
 }
 
@@ -57,6 +72,7 @@ bool DrawsInSoftware() {
 SoftwarePresent::~SoftwarePresent() { Release(); }
 
 void SoftwarePresent::Release() {
+    const OwnErrorsHandled handled;
     Display* display = static_cast<Display*>(display_);
     XImage* image = static_cast<XImage*>(image_);
     if (shm_ && shmInfo_) {
@@ -127,6 +143,7 @@ bool SoftwarePresent::StartShared(const void* visualPointer, int depth) {
 
 bool SoftwarePresent::Start(const Letterbox& box) {
     Release();
+    const OwnErrorsHandled handled;
     if (!box.HasPicture()) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -167,6 +184,7 @@ bool SoftwarePresent::Start(const Letterbox& box) {
 
 void SoftwarePresent::WaitForServer() {
     if (!pending_) return;
+    const OwnErrorsHandled handled;
     // The server copies a shared image while it handles the request: once a round trip has
     // come back, the memory is free to be written again.
     XSync(static_cast<Display*>(display_), False);
@@ -181,6 +199,7 @@ uint32_t* SoftwarePresent::Pixels() {
 
 void SoftwarePresent::Show() {
     if (!active_) return;
+    const OwnErrorsHandled handled;
     Display* display = static_cast<Display*>(display_);
     GC gc = static_cast<GC>(gc_);
     XImage* image = static_cast<XImage*>(image_);
