@@ -41,6 +41,17 @@ void Hands::Frame() {
     if (steps_.empty()) return;
     const Step step = steps_.front();
     steps_.pop_front();
+    if (sink_) {
+        switch (step.kind) {
+            case Kind::Press: sink_(Touch::Press, step.x, step.y, sinkContext_); break;
+            case Kind::Drag: sink_(Touch::Drag, step.x, step.y, sinkContext_); break;
+            case Kind::Release: sink_(Touch::Release, step.x, step.y, sinkContext_); break;
+            case Kind::Back: sink_(Touch::Back, 0, 0, sinkContext_); break;
+            case Kind::Quit: sink_(Touch::Quit, 0, 0, sinkContext_); break;
+            case Kind::Wait: break;
+        }
+        return;
+    }
 
     SDL_Event event;
     std::memset(&event, 0, sizeof event);

@@ -1,6 +1,7 @@
 // The automatic player's hands: touches on the landscape screen, queued as gestures and put one
 // event per frame into the platform's event queue as the window's own mouse events, so that the
-// stand-in and the frame loop take them exactly as they take a player's finger.
+// stand-in and the frame loop take them exactly as they take a player's finger. The headless
+// lab has no window: it takes the events from a sink instead.
 #pragma once
 
 #include <deque>
@@ -20,6 +21,15 @@ public:
     // The platform's quit event: the program ends after this frame.
     void Quit();
 
+    // What reaches the sink: a touch in landscape pixels, the back gesture or the quit event.
+    enum class Touch { Press, Drag, Release, Back, Quit };
+    using Sink = void (*)(Touch touch, int x, int y, void* context);
+    // From now on the events go to the sink, not to the platform's queue.
+    void SetSink(Sink sink, void* context) {
+        sink_ = sink;
+        sinkContext_ = context;
+    }
+
     // Gestures are still queued.
     bool Busy() const { return !steps_.empty(); }
     // Once per frame: puts the next event into the queue, where this frame's event pass finds it.
@@ -35,4 +45,6 @@ private:
     void Add(Kind kind, float x, float y);
 
     std::deque<Step> steps_;
+    Sink sink_ = nullptr;
+    void* sinkContext_ = nullptr;
 };

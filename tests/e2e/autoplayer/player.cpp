@@ -11,8 +11,8 @@ constexpr float kDoubleTapSeconds = 0.55f;
 constexpr float kDoubleTapReach = 60.0f;
 // How far from every unit a gesture's first press must land so as to pick none of them.
 constexpr float kQuietDistance = 60.0f;
-// A prompt is read for this long before it is closed.
-constexpr float kReadingSeconds = 0.5f;
+// A unit out of sight for longer than this is noticed afresh when it comes back.
+constexpr float kForgetSeconds = 0.5f;
 
 bool IsGround(UnitKind k) {
     return k == UnitKind::Tank || k == UnitKind::HeavyTank || k == UnitKind::Nightjar ||
@@ -78,6 +78,7 @@ void AutoPlayer::TraceView(const PlayerView& v) const {
 
 void AutoPlayer::Frame(const PlayerView& view) {
     ++frame_;
+    if (view.screen == ScreenKind::Play) Perceive(view);
     if (view.screen == ScreenKind::Play && frame_ % 60 == 0) TraceView(view);
     if (view.wave > 0) wave_ = view.wave;
     if (view.screen == ScreenKind::Play) {
@@ -108,6 +109,55 @@ void AutoPlayer::Frame(const PlayerView& view) {
         }
     }
     hands_.Frame();
+}
+
+void AutoPlayer::Perceive(const PlayerView& v) {
+    const float now = Seconds();
+    for (const SeenUnit& u : v.units) {
+        if (u.fog > profile_.sightFog) continue;
+        auto found = sightings_.find(u.id);
+        if (found == sightings_.end() || now - float(found->second.frame) / 60.0f > kForgetSeconds) {
+            sightings_[u.id] = Sighting{now, frame_};
+        } else {
+            found->second.frame = frame_;
+        }
+    }
+    for (auto it = sightings_.begin(); it != sightings_.end();) {
+        it = now - float(it->second.frame) / 60.0f > kForgetSeconds ? sightings_.erase(it) : std::next(it);
+    }
+    noticed_.clear();
+    for (const SeenUnit& u : v.units) {
+        const auto found = sightings_.find(u.id);
+        if (found == sightings_.end() || found->second.frame != frame_) continue;
+        if (now - found->second.since >= profile_.noticeSeconds) noticed_.push_back(&u);
+    }
+    bool occupied[4] = {false, false, false, false};
+    for (const Blip& b : v.blips) {
+        const float a = b.bearing;
+        occupied[std::fabs(a) <= 45 ? 0 : std::fabs(a) >= 135 ? 2 : a > 0 ? 1 : 3] = true;
+    }
+    for (const SeenShell& shell : v.shells) {
+        auto found = shellSightings_.find(shell.id);
+        if (found == shellSightings_.end()) shellSightings_[shell.id] = ShellSighting{shell.x, shell.y, now, frame_};
+        else found->second.frame = frame_;
+    }
+    for (auto it = shellSightings_.begin(); it != shellSightings_.end();) {
+        it = it->second.frame != frame_ ? shellSightings_.erase(it) : std::next(it);
+    }
+    shellTime_ = !v.shells.empty() ? shellTime_ + 1.0f / 60.0f : std::max(0.0f, shellTime_ - 0.25f / 60.0f);
+    // Blips that come and go still add up, and the attention fades at half the pace.
+    for (int q = 0; q < 4; ++q) {
+        quarterTime_[q] = occupied[q] ? quarterTime_[q] + 1.0f / 60.0f
+                                      : std::max(0.0f, quarterTime_[q] - 0.5f / 60.0f);
+    }
+}
+
+void AutoPlayer::AimedTap(float x, float y) {
+    if (profile_.aimErrorPixels > 0) {
+        x += profile_.aimErrorPixels * dice_.Normal();
+        y += profile_.aimErrorPixels * dice_.Normal();
+    }
+    PlainTap(x, y);
 }
 
 void AutoPlayer::PlainTap(float x, float y) {
@@ -157,7 +207,7 @@ void AutoPlayer::Prompt(const PlayerView& v) {
         promptSeenAt_ = Seconds();
         return;
     }
-    if (Seconds() - promptSeenAt_ < kReadingSeconds) return;
+    if (Seconds() - promptSeenAt_ < profile_.readingSeconds) return;
     // The close button in the top right corner.
     PlainTap(v.width - 20, 20);
     promptSeenAt_ = -1;
@@ -168,6 +218,7 @@ void AutoPlayer::Fight(const PlayerView& v) {
     if (UsePanel(v)) return;
     if (ChooseTarget(v)) return;
     if (FireRocket(v)) return;
+    if (HuntCloaked(v)) return;
     Turn(v);
 }
 
@@ -176,24 +227,26 @@ bool AutoPlayer::UsePanel(const PlayerView& v) {
     if (intent_ == PanelIntent::None) {
         int groundNear = 0;
         bool stunnedInView = false, nightjarInView = false;
-        for (const SeenUnit& u : v.units) {
-            if (IsGround(u.kind) && !u.stunned && u.range < 900) ++groundNear;
-            stunnedInView |= u.stunned;
-            nightjarInView |= u.kind == UnitKind::Nightjar;
+        for (const SeenUnit* u : noticed_) {
+            if (IsGround(u->kind) && !u->stunned && u->range < 900) ++groundNear;
+            stunnedInView |= u->stunned;
+            nightjarInView |= u->kind == UnitKind::Nightjar;
         }
         int crowd = 0;
         for (const Blip& b : v.blips) crowd += b.reach < 0.45f;
         // Blue shells from nowhere: cloaked tanks, which only a stun brings into sight.
-        const bool cloakedFire = !v.shells.empty() && !nightjarInView;
+        const bool cloakedFire = profile_.empAgainstCloak && !v.shells.empty() && !nightjarInView;
         // Onslaught pays for nothing but kills, and a cloaked pair out of sight stalls the
         // mining too: the last EMP is kept for them.
         const int reserve = mode_ == Mode::Onslaught ? 1 : 0;
         if (now - lastEmpAt_ > 8 &&
             ((v.emps > 0 && cloakedFire) ||
-             (v.emps > reserve && (groundNear >= 4 || (crowd >= 7 && !stunnedInView))))) {
+             (v.emps > reserve && (groundNear >= profile_.empGroundNear ||
+                                   (crowd >= profile_.empRadarCrowd && !stunnedInView))))) {
             intent_ = PanelIntent::Emp;
         } else if (v.nukes > 0 && now - lastNukeAt_ > 6 &&
-                   (crowd >= 9 || (v.integrity < 0.5f && crowd >= 4))) {
+                   (crowd >= profile_.nukeRadarCrowd ||
+                    (v.integrity < profile_.nukeIntegrity && crowd >= 4))) {
             intent_ = PanelIntent::Nuke;
         } else if (mode_ == Mode::Onslaught && now - lastShopAt_ > 20 && WantsToShop(v)) {
             intent_ = PanelIntent::Shop;
@@ -202,11 +255,12 @@ bool AutoPlayer::UsePanel(const PlayerView& v) {
         }
         intentAt_ = now;
     }
-    if (now - intentAt_ > 3) {
+    if (now - intentAt_ > 3 + profile_.panelSeconds) {
         intent_ = PanelIntent::None;  // the panel never came: think again
         return false;
     }
     if (v.panelShown) {
+        if (now - panelOpenedAt_ < profile_.panelSeconds) return true;
         const int index = intent_ == PanelIntent::Emp ? 0 : intent_ == PanelIntent::Nuke ? 1 : 2;
         PlainTap(v.panelButtonX[index], v.panelButtonY);
         Note(index == 0 ? "emp" : index == 1 ? "nuke" : "shop", v.panelButtonX[index], v.panelButtonY);
@@ -224,30 +278,55 @@ bool AutoPlayer::UsePanel(const PlayerView& v) {
     } else if (v.panelHidden) {
         // The corner button slides the panel out.
         PlainTap(0.95f * v.width, 0.92f * v.height);
+        panelOpenedAt_ = now;
         idleUntil_ = frame_ + 5;
     }
     return true;
 }
 
+float AutoPlayer::Importance(const SeenUnit& u) const {
+    if (profile_.weighsThreats) return Priority(u);
+    return 1000.0f / std::max(u.range, 100.0f);  // the nearest first, whatever it is
+}
+
 bool AutoPlayer::ChooseTarget(const PlayerView& v) {
     const SeenUnit* best = nullptr;
     float bestPriority = 0, lockedPriority = -1;
-    for (const SeenUnit& u : v.units) {
-        const float p = Priority(u);
+    bool lockedInSight = false;
+    for (const SeenUnit* u : noticed_) {
+        const float p = Importance(*u);
         if (!best || p > bestPriority) {
-            best = &u;
+            best = u;
             bestPriority = p;
         }
-        if (u.id == v.lockedId) lockedPriority = p;
+        if (u->id == v.lockedId) lockedPriority = p;
     }
-    if (!best || lockedPriority >= 0.6f * bestPriority) return false;
+    for (const SeenUnit& u : v.units) lockedInSight |= u.id == v.lockedId && v.lockedId != 0;
+    const bool wanted = best && (profile_.switchRatio > 0
+                                     ? lockedPriority * profile_.switchRatio < bestPriority
+                                     : !lockedInSight);
+    if (!wanted) {
+        searchStart_ = -1;
+        return false;
+    }
+    const float now = Seconds();
+    // Finding the unit to pick and moving the finger there take the reaction time.
+    if (profile_.reactionSeconds > 0) {
+        if (searchStart_ < 0) {
+            searchStart_ = now;
+            searchSeconds_ = profile_.reactionSeconds * (0.75f + 0.5f * dice_.Fraction());
+        }
+        if (now - searchStart_ < searchSeconds_) return false;
+    }
     // Too soon and too near the last press, the tap would launch a rocket.
-    if (Seconds() - lastPressAt_ < kDoubleTapSeconds &&
+    if (now - lastPressAt_ < kDoubleTapSeconds &&
         Distance(best->x, best->y, lastPressX_, lastPressY_) < kDoubleTapReach) {
         return false;
     }
-    PlainTap(best->x, best->y);
+    AimedTap(best->x, best->y);
     Note(KindName(best->kind), best->x, best->y);
+    // A tap that missed is seen at once: the next try takes less time than a new search.
+    searchStart_ = now - 0.6f * searchSeconds_;
     idleUntil_ = frame_ + 6;
     return true;
 }
@@ -257,23 +336,30 @@ bool AutoPlayer::FireRocket(const PlayerView& v) {
     for (const SeenUnit& u : v.units) {
         if (u.id == v.lockedId) locked = &u;
     }
-    if (!locked || v.rockets <= 1 || locked->range > 1500) return false;
+    if (!locked || v.rockets <= 1 || locked->range > profile_.rocketRange) return false;
     int needed = 0;
     if (locked->kind == UnitKind::Tank || locked->kind == UnitKind::Nightjar) needed = 1;
     if (locked->kind == UnitKind::HeavyTank) needed = 2;
     if (locked->id != rocketTarget_) {
         rocketTarget_ = locked->id;
         rocketsAtTarget_ = 0;
+        rocketsWanted_ = profile_.rocketChance >= 1.0f || dice_.Fraction() < profile_.rocketChance;
     }
+    if (!rocketsWanted_) return false;
     const float now = Seconds();
     if (rocketsAtTarget_ >= needed || now - lastRocketAt_ < 0.8f) return false;
     // The first tap of the pair must not itself be the second of another.
     if (now - lastPressAt_ < kDoubleTapSeconds) return false;
-    hands_.DoubleTap(locked->x, locked->y);
+    float x = locked->x, y = locked->y;
+    if (profile_.aimErrorPixels > 0) {
+        x += profile_.aimErrorPixels * dice_.Normal();
+        y += profile_.aimErrorPixels * dice_.Normal();
+    }
+    hands_.DoubleTap(x, y);
     Note("rocket", locked->x, locked->y);
     lastPressAt_ = now;
-    lastPressX_ = locked->x;
-    lastPressY_ = locked->y;
+    lastPressX_ = x;
+    lastPressY_ = y;
     ++rocketsAtTarget_;
     ++rocketsLaunched;
     lastRocketAt_ = now;
@@ -281,22 +367,48 @@ bool AutoPlayer::FireRocket(const PlayerView& v) {
     return true;
 }
 
+bool AutoPlayer::HuntCloaked(const PlayerView& v) {
+    const float now = Seconds();
+    if (shellTime_ < profile_.cloakHuntSeconds || now - lastHuntAt_ < 1.0f) return false;
+    if (now - lastPressAt_ < kDoubleTapSeconds) return false;
+    for (const SeenUnit* u : noticed_) {
+        if (u->kind == UnitKind::Nightjar || u->id == v.lockedId) return false;
+    }
+    // The newest shell that was first seen inside the picture, not coming in over its edge.
+    const ShellSighting* source = nullptr;
+    for (const auto& entry : shellSightings_) {
+        const ShellSighting& s = entry.second;
+        if (s.x < 10 || s.x > v.width - 10 || s.y < 10 || s.y > v.height - 10) continue;
+        if (!source || s.at > source->at) source = &s;
+    }
+    if (!source) return false;
+    AimedTap(source->x, source->y);
+    Note("hunt", source->x, source->y);
+    lastHuntAt_ = now;
+    idleUntil_ = frame_ + 6;
+    return true;
+}
+
 bool AutoPlayer::Turn(const PlayerView& v) {
     const float now = Seconds();
-    if (v.turning || now - lastTurnAt_ < 1.0f || now - lastPressAt_ < kDoubleTapSeconds) {
+    if (v.turning || now - lastTurnAt_ < turnPause_ ||
+        now - lastPressAt_ < kDoubleTapSeconds) {
         return false;
     }
-    // Threat by quarter: ahead, right, behind, left.
+    if (profile_.turnsOnlyWhenIdle && !noticed_.empty()) return false;
+    // Threat by quarter: ahead, right, behind, left; a quarter's blips count once they have
+    // stood there long enough to be noticed.
     float threat[4] = {0, 0, 0, 0};
     for (const Blip& b : v.blips) {
         const float a = b.bearing;
         const int quarter = std::fabs(a) <= 45 ? 0 : std::fabs(a) >= 135 ? 2 : a > 0 ? 1 : 3;
+        if (quarterTime_[quarter] <= 0 || quarterTime_[quarter] < radarDelay_) continue;
         const float nearness = 1.15f - b.reach;
         threat[quarter] += nearness * nearness;
     }
     // Units in sight but beyond the radar's rim still hold the eye.
-    for (const SeenUnit& u : v.units) {
-        const float nearness = 1.15f - std::min(1.0f, u.range / 1600.0f);
+    for (const SeenUnit* u : noticed_) {
+        const float nearness = 1.15f - std::min(1.0f, u->range / 1600.0f);
         threat[0] += 0.5f * nearness * nearness;
     }
     int best = 1;
@@ -305,7 +417,7 @@ bool AutoPlayer::Turn(const PlayerView& v) {
     }
     // Hit by something neither the radar nor the eye shows (cloaked tanks): look round a
     // quarter at a time until their shells come into view.
-    const bool searching = threat[0] <= 0 && threat[best] <= 0 && v.shells.empty() &&
+    const bool searching = profile_.empAgainstCloak && threat[0] <= 0 && threat[best] <= 0 && v.shells.empty() &&
                            now - hurtAt_ < 2.0f && now - lastTurnAt_ > 4.0f;
     if (searching) best = 1;
     else if (threat[best] <= 0 || (threat[0] > 0 && threat[best] < 1.8f * threat[0])) return false;
@@ -320,6 +432,14 @@ bool AutoPlayer::Turn(const PlayerView& v) {
     lastPressX_ = x;
     lastPressY_ = y;
     lastTurnAt_ = now;
+    // The radar turns with the turret: what each quarter held is remembered where it now lies.
+    const int shift = best == 1 ? 1 : best == 3 ? 3 : 2;  // the quarter that comes ahead
+    float turned[4];
+    for (int q = 0; q < 4; ++q) turned[q] = quarterTime_[(q + shift) % 4];
+    for (int q = 0; q < 4; ++q) quarterTime_[q] = turned[q];
+    // People are not clockwork: the next look round comes a little sooner or later.
+    turnPause_ = profile_.turnIntervalSeconds * (0.6f + 0.8f * dice_.Fraction());
+    radarDelay_ = profile_.radarDelaySeconds * (0.6f + 0.8f * dice_.Fraction());
     Note(best == 1 ? "turn-right" : best == 3 ? "turn-left" : "turn-around", threat[best], threat[0]);
     ++turns;
     idleUntil_ = frame_ + 10;
@@ -348,7 +468,9 @@ bool AutoPlayer::QuietSpot(const PlayerView& v, float& x, float& y) const {
 }
 
 bool AutoPlayer::WantsToShop(const PlayerView& v) const {
-    const std::string wish = NextWish(v);
+    // The random shopper goes in when it feels rich.
+    if (profile_.shopping == Profile::Shopping::Random) return v.resources >= 150;
+    const std::string wish = profile_.shopping == Profile::Shopping::Plain ? PlainWish(v) : NextWish(v);
     if (wish.empty()) return false;
     const auto price = prices_.find(wish);
     return price != prices_.end() ? price->second <= v.resources : v.resources >= 60;
@@ -391,17 +513,81 @@ std::string AutoPlayer::NextWish(const PlayerView& v) const {
     return std::string();
 }
 
+std::string AutoPlayer::PlainWish(const PlayerView& v) const {
+    const auto bought = [&](const char* id) {
+        const auto found = bought_.find(id);
+        return found == bought_.end() ? 0 : found->second;
+    };
+    const auto can = [&](const char* id) {
+        if (skip_.count(id)) return false;
+        const auto price = prices_.find(id);
+        return price == prices_.end() || price->second <= v.resources;
+    };
+    struct Wish {
+        const char* id;
+        bool wanted;
+    } const wishes[] = {
+        {"bunker", v.integrity < 0.6f},
+        {"rockets", v.rockets < 6},
+        {"weapon_upgrade", bought("weapon_upgrade") < 2},
+        {"shield", bought("shield") < 2},
+        {"emps", v.emps < 2},
+        {"nukes", (mode_ == Mode::Onslaught || wave_ >= 10) && v.nukes < 1},
+        {"bunker", v.integrity < 0.85f},
+        {"radar_color", bought("radar_color") < 1},
+        {"rockets", v.rockets < 10},
+    };
+    for (const Wish& w : wishes) {
+        if (w.wanted && can(w.id)) return w.id;
+    }
+    return std::string();
+}
+
+void AutoPlayer::ShopAtRandom(const PlayerView& v) {
+    // Round the carousel a random number of cards, then buy the card there if it can.
+    if (randomSwipes_ > 0) {
+        hands_.Swipe(0.5f * v.width + 80, 0.62f * v.height, 0.5f * v.width - 80, 0.62f * v.height);
+        --randomSwipes_;
+        idleUntil_ = frame_ + 20;
+        return;
+    }
+    bool done = randomMisses_ >= 3;
+    if (!done && v.card.buyButton) {
+        PlainTap(v.card.buyX, v.card.buyY);
+        if (trace_) std::fprintf(trace_, "%9.2f buy %s for %d\n", double(Seconds()), v.card.id.c_str(), v.card.cost);
+        ++bought_[v.card.id];
+        ++purchases;
+        randomMisses_ = 0;
+        done = dice_.Fraction() < 0.3f;
+    } else if (!done) {
+        ++randomMisses_;
+    }
+    if (done) {
+        PlainTap(v.width - 20, 20);  // the close button
+        idleUntil_ = frame_ + 20;
+        return;
+    }
+    randomSwipes_ = int(dice_.Fraction() * float(std::max(v.cardCount, 1)));
+    idleUntil_ = frame_ + 30;
+}
+
 void AutoPlayer::Shop(const PlayerView& v) {
     if (!shopOpen_) {
         shopOpen_ = true;
         skip_.clear();
         seeking_.clear();
         swipesSeeking_ = 0;
+        randomMisses_ = 0;
+        randomSwipes_ = int(dice_.Fraction() * 4.0f);
         lastShopAt_ = Seconds();
     }
     if (!v.overlayReady || !v.carouselAtRest) return;
     if (!v.card.id.empty()) prices_[v.card.id] = v.card.cost;
-    const std::string wish = NextWish(v);
+    if (profile_.shopping == Profile::Shopping::Random) {
+        ShopAtRandom(v);
+        return;
+    }
+    const std::string wish = profile_.shopping == Profile::Shopping::Plain ? PlainWish(v) : NextWish(v);
     if (wish.empty()) {
         PlainTap(v.width - 20, 20);  // done: the close button
         idleUntil_ = frame_ + 20;

@@ -162,7 +162,8 @@ void LookAtBattlefield(Game& game, PlayerView& view) {
 
         if (!o.IsTargetable() || !ShowsItself(game, o)) continue;
         if (!camera.IsSphereVisible(o.position, o.GetRadius())) continue;
-        if (game.renderer.GetFogFactor(o) > kFoggedOut) continue;
+        const float fog = game.renderer.GetFogFactor(o);
+        if (fog > kFoggedOut) continue;
         const Vector4 p = game.renderer.Project(o.position);
         if (!OnScreen(p, view.width, view.height)) continue;
         SeenUnit unit;
@@ -171,6 +172,7 @@ void LookAtBattlefield(Game& game, PlayerView& view) {
         unit.x = p.x;
         unit.y = p.y;
         unit.range = camera.NearPlaneDistance(o.position);
+        unit.fog = fog;
         unit.stunned = o.stunTimer > 0;
         view.units.push_back(unit);
     }

@@ -36,6 +36,7 @@ struct SeenUnit {
     float x = 0;      // landscape pixels of its centre on the screen
     float y = 0;
     float range = 0;  // how far away it looks: its depth in front of the view
+    float fog = 0;    // how far the night has dimmed its lines: 0 clear, 1 gone
     bool stunned = false;  // tinted by an EMP
 };
 
