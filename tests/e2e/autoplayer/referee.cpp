@@ -35,13 +35,14 @@ void Referee::CountKills(Game& game) {
 
 void Referee::EndWave(Game& game, int wave) {
     const Base* base = game.base;
-    std::printf("wave %2d  %6s  %4d kills  integrity %3d%%  resources %5d\n", wave,
-                Clock(game.playTime - waveStart_).c_str(), waveKills_,
-                base ? int(base->GetIntegrityFraction() * 100.0f + 0.5f) : 0,
-                base ? int(base->resources) : 0);
+    const int integrity = base ? int(base->GetIntegrityFraction() * 100.0f + 0.5f) : 0;
+    std::printf("wave %2d  %6s  %4d kills  integrity %3d%% (%+4d)  resources %5d\n", wave,
+                Clock(game.playTime - waveStart_).c_str(), waveKills_, integrity,
+                integrity - startIntegrity_, base ? int(base->resources) : 0);
     std::fflush(stdout);
     waveStart_ = game.playTime;
     waveKills_ = 0;
+    startIntegrity_ = -1;
 }
 
 bool Referee::Frame(Game& game) {
@@ -62,13 +63,17 @@ bool Referee::Frame(Game& game) {
         return Decide(1, line);
     }
     CountKills(game);
+    // A wave's integrity counts from the first frame of play after the shop.
+    if (startIntegrity_ < 0 && panels == 0 && game.base) {
+        startIntegrity_ = int(game.base->GetIntegrityFraction() * 100.0f + 0.5f);
+    }
     if (options_.mode == AutoPlayer::Mode::Onslaught) return Onslaught(game);
     const int wave = game.waveManager ? game.waveManager->GetWaveNumber() : 0;
     const int waveCount = game.waveManager ? int(game.waveManager->waveNames.size()) : 0;
     if (wave_ == 0) {
         wave_ = wave;
         if (wave > 1) std::printf("continued at wave %d\n", wave);
-        std::printf("wave  time     kills  integrity       resources\n");
+        std::printf("wave  time     kills  integrity (lost in it)  resources\n");
     }
     // Past the last wave the number runs one beyond the list while the victory comes.
     if (wave != wave_ && !game.gameOver && wave_ <= waveCount) {

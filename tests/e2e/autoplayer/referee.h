@@ -64,6 +64,7 @@ private:
     int64_t frames_ = 0;
     int wave_ = 0;
     float waveStart_ = 0;
+    int startIntegrity_ = -1;  // percent, at the wave's first frame of play
     int waveKills_ = 0;
     int kills_ = 0;
     float lastPlayTime_ = 0;
