@@ -1,6 +1,7 @@
 #include "referee.h"
 
 #include "battlefield/bunker.h"
+#include "waves/wave.h"
 #include "waves/wave_manager.h"
 
 #include <algorithm>
@@ -118,6 +119,7 @@ bool Referee::Onslaught(Game& game) {
         // A new game: its first frame in play.
         bunkerId_ = game.base->id;
         overCounted_ = false;
+        endlessNoted_ = false;
         lastPlayTime_ = game.playTime;
         lastProgressFrame_ = frames_;
         census_.NewGame(game);
@@ -184,6 +186,12 @@ void Referee::CountField(Game& game) {
     for (SceneObject* object : game.scene->objects) {
         const GameObject& o = *static_cast<const GameObject*>(object);
         field += o.IsEnemy() && !o.IsDeadOrDying();
+    }
+    // The opening's last level group is the third; the first endless round brings the fourth.
+    const Wave* wave = game.waveManager ? game.waveManager->currentWave.get() : nullptr;
+    if (wave && wave->onslaughtLevel == Wave::kMaxOnslaughtLevel && !endlessNoted_) {
+        endlessNoted_ = true;
+        std::printf("        the opening is over at %s: the endless rounds begin\n", Clock(game.playTime).c_str());
     }
     ++minuteFrames_;
     fieldSum_ += field;

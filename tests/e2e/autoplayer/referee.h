@@ -85,6 +85,7 @@ private:
     int fieldMost_ = 0;
     int minuteKills_ = 0;
     int minuteScore_ = 0;
+    bool endlessNoted_ = false;
     std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
 };
 
