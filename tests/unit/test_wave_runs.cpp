@@ -1,6 +1,7 @@
 // The shipped waves played headless by a player who never misses: every prompt is closed as it
 // opens and every enemy is destroyed in the frame it arrives. The campaign's first two waves
-// run to their ends; onslaught runs through its opening into its first endless round.
+// run to their ends; onslaught runs through its opening into its first endless round. And every
+// shipped wave, read slowly, never shows two panels at once.
 #include "files/tutorial_stats.h"
 #include "game_fixture.h"
 #include "waves/spawn_group.h"
@@ -211,6 +212,90 @@ TEST_F(WaveRunTest, OnslaughtRunsItsOpeningIntoTheEndlessRounds) {
     EXPECT_EQ(destroyed.size(), 7u);
     EXPECT_EQ(game->endCountdown, -1.0f);
     EXPECT_GT(game->score, 0);
+}
+
+// A player who reads each panel (prompt, enemy viewer, shop) for a while before closing it,
+// and in onslaught reaches for the shop's button whenever no panel is up. At no frame may two
+// panels be open: the second would hide the first, and the first press would close the one
+// the player can barely see.
+class PanelTest : public WaveRunTest {
+protected:
+    static int OpenPanels(const Game& g) {
+        return int(g.tutorialDialog.IsVisible()) + int(g.objectViewer.IsVisible()) +
+               int(g.upgradeScreen.IsVisible());
+    }
+
+    // One frame; false once two panels have been open together.
+    bool ReadingFrame(int readingFrames, bool wantsShop, ClassCounts& destroyed) {
+        ScreenOverlay* const panels[] = {&game->tutorialDialog, &game->objectViewer, &game->upgradeScreen};
+        for (ScreenOverlay* panel : panels) {
+            if (!panel->IsVisible()) continue;
+            if (++openFor_ >= readingFrames) {
+                panel->Hide();
+                openFor_ = 0;
+            }
+            break;
+        }
+        // What the resources button does when pressed (the HUD's panel, onslaught only): the
+        // shop opens at the end of the next play frame, whatever else that frame opens.
+        if (wantsShop && OpenPanels(*game) == 0) game->upgradeScreenPending = true;
+        Frame();
+        for (SceneObject* o : game->scene->objects) {
+            auto* object = static_cast<GameObject*>(o);
+            if (object->IsEnemy() && !object->IsDeadOrDying()) {
+                ++destroyed[static_cast<Enemy*>(object)->name];
+                object->Destroy(true);
+            }
+        }
+        return OpenPanels(*game) <= 1;
+    }
+
+    int openFor_ = 0;
+};
+
+TEST_F(PanelTest, NoShippedWaveEverShowsTwoPanelsAtOnce) {
+    // Read at once, and read slowly: a panel that opens while another is closing shows too.
+    for (const int reading : {1, 45}) {
+        SCOPED_TRACE(reading);
+        ResetTutorialStats();
+        Start(Game::kModeCampaign);
+        ClassCounts destroyed;
+        int lastWave = 0;
+        constexpr int kFrameLimit = 60 * 60 * 60;
+        int frame = 0;
+        for (; frame < kFrameLimit && !game->gameOver; ++frame) {
+            lastWave = game->waveManager->GetWaveNumber();
+            ASSERT_TRUE(ReadingFrame(reading, false, destroyed))
+                << OpenPanels(*game) << " panels open at once in wave " << lastWave;
+        }
+        EXPECT_TRUE(game->victory) << "the campaign ran out of frames in wave " << lastWave;
+        openFor_ = 0;
+
+        // A continued campaign opens the shop at the end of its first frame, before anything
+        // moves; the wave it continues must not open a panel in that frame.
+        const int waves = int(game->waveManager->waveNames.size());
+        for (int wave = 2; wave <= waves; ++wave) {
+            ResetTutorialStats();
+            Start(Game::kModeCampaign);
+            game->waveManager->SetCurrentWave(*game, wave);
+            game->upgradeScreenPending = true;
+            for (frame = 0; frame < 60 * 20; ++frame) {
+                ASSERT_TRUE(ReadingFrame(reading, false, destroyed))
+                    << OpenPanels(*game) << " panels open at once in wave " << wave << " continued";
+            }
+            openFor_ = 0;
+        }
+
+        // Onslaught's opening, with the shop asked for at every chance: from the first frame of
+        // play on, since its button is on the accessory panel, which must slide out first.
+        ResetTutorialStats();
+        Start(Game::kModeOnslaught);
+        for (frame = 0; frame < 60 * 120; ++frame) {
+            ASSERT_TRUE(ReadingFrame(reading, frame > 0, destroyed))
+                << OpenPanels(*game) << " panels open at once in onslaught at frame " << frame;
+        }
+        openFor_ = 0;
+    }
 }
 
 }  // namespace
