@@ -15,9 +15,15 @@
 //   --profile NAME                        beginner, regular or expert (the default), profile.h
 //   --until-fall 1                        the bunker's fall ends the run as a result, not a
 //                                         failure (the playtests' runs)
+//   --paced-from MINUTES                  from that much play on, one frame per 1/60 s of the
+//                                         wall clock, for recording the sound with SDL's disk
+//                                         audio driver (SDL_AUDIODRIVER=disk)
 //   --wave-limit MIN                      a wave that runs longer than this fails (default 12)
 //   --seed N                              another start of the fixed clock, so another seed
 //                                         (and other dice for the player)
+//   AUTOPLAYER_TRACE=FILE                 what the player saw and did, second by second
+//   AUTOPLAYER_SCRIPT=FILE                the player's touches as a script of the test mode
+//                                         (QUORVANE_TEST_SCRIPT), for writing a replay
 #include "referee.h"
 
 #include "engine/profiler.h"
@@ -58,7 +64,14 @@ int main(int argc, char** argv) {
     Referee referee(g_options);
     g_player = &player;
     g_referee = &referee;
-    const int loop = RunApplication([]() -> GameFoundation* { return new PlayedGame(*g_player, *g_referee); });
+    const int loop = RunApplication([]() -> GameFoundation* {
+        auto* game = new PlayedGame(*g_player, *g_referee, g_options.pacedFrom);
+        // For writing a replay: what the hands did, as a script of the test mode.
+        if (const char* path = std::getenv("AUTOPLAYER_SCRIPT"); path && path[0]) {
+            g_player->GetHands().SetScriptOut(std::fopen(path, "w"), game->Passes());
+        }
+        return game;
+    });
     if (loop != 0) return 1;
     return referee.Status() == 0 ? 0 : 1;
 }

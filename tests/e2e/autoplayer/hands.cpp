@@ -37,10 +37,28 @@ void Hands::Back() { Add(Kind::Back, 0, 0); }
 
 void Hands::Quit() { Add(Kind::Quit, 0, 0); }
 
+void Hands::Remark(const char* text) {
+    if (scriptOut_) std::fprintf(scriptOut_, "# %s\n", text);
+}
+
+void Hands::Record(const char* action, int x, int y) {
+    if (!scriptOut_ || !pass_) return;
+    if (x < 0) std::fprintf(scriptOut_, "%lld  %s\n", static_cast<long long>(*pass_), action);
+    else std::fprintf(scriptOut_, "%lld  %s %d %d\n", static_cast<long long>(*pass_), action, x, y);
+}
+
 void Hands::Frame() {
     if (steps_.empty()) return;
     const Step step = steps_.front();
     steps_.pop_front();
+    switch (step.kind) {
+        case Kind::Press: Record("press", step.x, step.y); break;
+        case Kind::Drag: Record("drag", step.x, step.y); break;
+        case Kind::Release: Record("release", step.x, step.y); break;
+        case Kind::Back: Record("back", -1, -1); break;
+        case Kind::Quit: Record("quit", -1, -1); break;
+        case Kind::Wait: break;
+    }
     if (sink_) {
         switch (step.kind) {
             case Kind::Press: sink_(Touch::Press, step.x, step.y, sinkContext_); break;

@@ -4,6 +4,8 @@
 // lab has no window: it takes the events from a sink instead.
 #pragma once
 
+#include <cstdint>
+#include <cstdio>
 #include <deque>
 
 class Hands {
@@ -24,6 +26,15 @@ public:
     // What reaches the sink: a touch in landscape pixels, the back gesture or the quit event.
     enum class Touch { Press, Drag, Release, Back, Quit };
     using Sink = void (*)(Touch touch, int x, int y, void* context);
+    // Writes every event as a line of the test mode's script ("FRAME press X Y"), the frame
+    // being the main loop's pass in which it is handled (*pass); null: nothing.
+    void SetScriptOut(std::FILE* out, const int64_t* pass) {
+        scriptOut_ = out;
+        pass_ = pass;
+    }
+    // A comment line in that script.
+    void Remark(const char* text);
+
     // From now on the events go to the sink, not to the platform's queue.
     void SetSink(Sink sink, void* context) {
         sink_ = sink;
@@ -45,6 +56,10 @@ private:
     void Add(Kind kind, float x, float y);
 
     std::deque<Step> steps_;
+    void Record(const char* action, int x, int y);
+
+    std::FILE* scriptOut_ = nullptr;
+    const int64_t* pass_ = nullptr;
     Sink sink_ = nullptr;
     void* sinkContext_ = nullptr;
 };

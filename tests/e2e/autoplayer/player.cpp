@@ -11,6 +11,8 @@ constexpr float kDoubleTapSeconds = 0.55f;
 constexpr float kDoubleTapReach = 60.0f;
 // How far from every unit a gesture's first press must land so as to pick none of them.
 constexpr float kQuietDistance = 60.0f;
+// How long a menu is looked at before it is touched.
+constexpr float kMenuSeconds = 0.5f;
 // A unit out of sight for longer than this is noticed afresh when it comes back.
 constexpr float kForgetSeconds = 0.5f;
 
@@ -58,8 +60,9 @@ const char* KindName(UnitKind k) {
 
 }  // namespace
 
-void AutoPlayer::Note(const char* what, float x, float y) const {
+void AutoPlayer::Note(const char* what, float x, float y) {
     if (trace_) std::fprintf(trace_, "%9.2f %s %.0f %.0f\n", double(Seconds()), what, double(x), double(y));
+    hands_.Remark(what);
 }
 
 void AutoPlayer::TraceView(const PlayerView& v) const {
@@ -169,6 +172,14 @@ void AutoPlayer::PlainTap(float x, float y) {
 
 void AutoPlayer::Menus(const PlayerView& v) {
     const float w = v.width, h = v.height;
+    // A menu is looked at once it has faded in.
+    if (menuSeenAt_ < 0 || menuSeen_ != v.screen) {
+        menuSeenAt_ = Seconds();
+        menuSeen_ = v.screen;
+        return;
+    }
+    if (Seconds() - menuSeenAt_ < kMenuSeconds) return;
+    menuSeenAt_ = -1;
     switch (v.screen) {
         case ScreenKind::MainMenu: PlainTap(0.8f * w, 0.7f * h); break;
         case ScreenKind::ModeChoice:

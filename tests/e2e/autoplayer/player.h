@@ -72,7 +72,7 @@ private:
     // A spot for a gesture's first press that picks no unit and touches no button.
     bool QuietSpot(const PlayerView& view, float& x, float& y) const;
     float Seconds() const { return float(frame_) / 60.0f; }
-    void Note(const char* what, float x, float y) const;
+    void Note(const char* what, float x, float y);
     void TraceView(const PlayerView& view) const;
 
     std::FILE* trace_ = nullptr;
@@ -88,6 +88,8 @@ private:
     float lastPressX_ = -1000;
     float lastPressY_ = -1000;
     float promptSeenAt_ = -1;
+    float menuSeenAt_ = -1;
+    ScreenKind menuSeen_ = ScreenKind::Loading;
     float gameOverSeenAt_ = -1;
     float lastTurnAt_ = -10;
     // When the bunker was last seen taking a hit (its bars fell), and what they read.

@@ -5,6 +5,7 @@
 #include "waves/wave_manager.h"
 
 #include <algorithm>
+#include <thread>
 #include <cstdlib>
 #include <cstring>
 
@@ -221,9 +222,24 @@ void Referee::PrintSummary(const AutoPlayer& player) const {
                 wall);
 }
 
+void PlayedGame::Pace() {
+    using namespace std::chrono;
+    if (pacedFrom_ < 0 || !inGame || playTime < pacedFrom_) return;
+    if (!pacing_) {
+        pacing_ = true;
+        paceStart_ = steady_clock::now();
+        std::printf("paced in real time from %s of play, %.1f s after the start\n", Clock(playTime).c_str(),
+                    duration<double>(paceStart_ - started_).count());
+        std::fflush(stdout);
+    }
+    ++pacedFrames_;
+    std::this_thread::sleep_until(paceStart_ + microseconds(pacedFrames_ * 16667));
+}
+
 void PlayedGame::DrawGame() {
     Game::DrawGame();
     if (finished_) return;
+    Pace();
     LookAt(*this, view_);
     player_.Frame(view_);
     if (!referee_.Frame(*this)) {
@@ -262,6 +278,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (name == "--wave-limit") options.waveLimitMinutes = float(value);
         else if (name == "--seed") options.seed = int(value);
         else if (name == "--until-fall") options.untilFall = value != 0;
+        else if (name == "--paced-from") options.pacedFrom = float(value) * 60.0f;
         else if (name == "--profile") {
             if (!FindProfile(argv[i + 1], options.profile)) return false;
         } else return false;
@@ -271,7 +288,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 void PrintUsage(const char* program) {
     std::fprintf(stderr, "usage: %s campaign|continue [--waves N] | onslaught|soak [--minutes M]; "
-                         "[--profile beginner|regular|expert] [--until-fall 1] "
+                         "[--profile beginner|regular|expert] [--until-fall 1] [--paced-from MINUTES] "
                          "[--wave-limit MINUTES] [--seed N]\n", program);
 }
 

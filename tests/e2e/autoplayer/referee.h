@@ -25,6 +25,9 @@ struct Options {
     float waveLimitMinutes = 12;
     int seed = 0;
     bool untilFall = false;
+    // From this much play (seconds) on, frames keep to the wall clock at 60 a second, so that
+    // SDL's disk audio driver records the sound as a player hears it; -1: never.
+    float pacedFrom = -1;
     Profile profile;
 };
 
@@ -93,13 +96,29 @@ private:
 // referee takes note. Once the run is decided the player's hands quit the program.
 class PlayedGame : public Game {
 public:
-    PlayedGame(AutoPlayer& player, Referee& referee) : player_(player), referee_(referee) {}
+    PlayedGame(AutoPlayer& player, Referee& referee, float pacedFrom = -1)
+        : player_(player), referee_(referee), pacedFrom_(pacedFrom) {}
     void DrawGame() override;
+    // The main loop sets the screen size at the start of every pass: counts the passes.
+    void SetScreenSize(int width, int height) override {
+        ++passes_;
+        Game::SetScreenSize(width, height);
+    }
     bool Finished() const { return finished_; }
+    const int64_t* Passes() const { return &passes_; }
 
 private:
+    // Waits for the wall clock once pacing has begun.
+    void Pace();
+
     AutoPlayer& player_;
     Referee& referee_;
     PlayerView view_;
     bool finished_ = false;
+    float pacedFrom_;
+    bool pacing_ = false;
+    int64_t passes_ = 0;
+    int64_t pacedFrames_ = 0;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::time_point paceStart_;
 };
