@@ -1,11 +1,11 @@
-// check_sounds DATA_DIR [--sheet OUT.png] [--record-music NAME SECONDS OUT.raw]
+// check_sounds DATA_DIR [--sheet OUT.png]
 //
 // Opens every sound effect and both music files through SDL_mixer as the game does, reads
 // each WAV itself and reports its format, length, peak and, for the looping sounds, how far
 // the seam jumps compared with the largest step inside the loop. Exits non-zero on any fault.
 // --sheet draws every effect's waveform, with a close-up of each loop's seam, into a PNG.
-// --record-music plays a track looping on SDL's disk driver, as fast as it can, and lists the
-// silent stretches in what the mixer produced: where the decoder's loop gap falls.
+// What the music sounds like across its loop seam, played as the game plays it, is measured
+// by the suite (tests/e2e/test_sound.sh).
 #include "game/sound_names.h"
 
 #include <SDL/SDL.h>
@@ -20,7 +20,6 @@
 #include <cstring>
 #include <fstream>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -196,51 +195,11 @@ struct Canvas {
     }
 };
 
-int RecordMusic(const std::string& path, double seconds, const std::string& out) {
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    if (SDL_Init(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16LSB, 2, 1024) != 0) {
-        std::printf("cannot open the disk driver: %s\n", Mix_GetError());
-        return 1;
-    }
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music || Mix_PlayMusic(music, -1) != 0) {
-        std::printf("cannot play %s: %s\n", path.c_str(), Mix_GetError());
-        return 1;
-    }
-    const long wanted = long(seconds * 44100) * 4;
-    struct stat info {};
-    while (stat(out.c_str(), &info) != 0 || info.st_size < wanted) SDL_Delay(20);
-    Mix_HaltMusic();
-    Mix_CloseAudio();
-    SDL_Quit();
-    std::ifstream in(out, std::ios::binary);
-    std::vector<int16_t> pcm(size_t(wanted / 2));
-    in.read(reinterpret_cast<char*>(pcm.data()), wanted);
-    // Silent stretches (both sides within 1/1000 of full scale) of 10 ms or more.
-    std::printf("silent stretches in %s looping:\n", path.c_str());
-    size_t run = 0;
-    for (size_t frame = 0; frame <= pcm.size() / 2; ++frame) {
-        const bool quiet = frame < pcm.size() / 2 && std::abs(pcm[2 * frame]) < 33 && std::abs(pcm[2 * frame + 1]) < 33;
-        if (quiet) {
-            ++run;
-            continue;
-        }
-        if (run >= 441) {
-            std::printf("  %8.3f s to %8.3f s: %6.1f ms\n", double(frame - run) / 44100, double(frame) / 44100,
-                        1000.0 * double(run) / 44100);
-        }
-        run = 0;
-    }
-    return 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: check_sounds DATA_DIR [--sheet OUT.png] [--record-music NAME SECONDS OUT.raw]\n");
+        std::fprintf(stderr, "usage: check_sounds DATA_DIR [--sheet OUT.png]\n");
         return 2;
     }
     const std::string audio = std::string(argv[1]) + "/Audio/";
@@ -248,8 +207,6 @@ int main(int argc, char** argv) {
     for (int i = 2; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--sheet") && i + 1 < argc) {
             sheet = argv[++i];
-        } else if (!std::strcmp(argv[i], "--record-music") && i + 3 < argc) {
-            return RecordMusic(audio + argv[i + 1] + ".mp3", std::atof(argv[i + 2]), argv[i + 3]);
         }
     }
     setenv("SDL_AUDIODRIVER", "dummy", 0);

@@ -23,10 +23,13 @@ namespace {
 
 using namespace synth;
 
-// Every effect reaches the same loudness at its loudest moment and stays 1 dB below full
-// scale; the game's own volumes then set the balance between them.
-constexpr double kEffectLoudness = -14.0;
-constexpr double kCeilingDb = -1.0;
+// Every effect reaches the same loudness at its loudest moment and stays 9 dB below full
+// scale; the game's own volumes then set the balance between them. The mixer adds up to 32
+// channels and the music and clips what goes past full scale: the busiest fights (the last
+// wave, late onslaught) stay some 3 dB clear of it with these levels, measured through SDL's
+// disk audio driver.
+constexpr double kEffectLoudness = -23.0;
+constexpr double kCeilingDb = -9.0;
 
 bool IsDirectory(const std::string& path) {
     struct stat info {};

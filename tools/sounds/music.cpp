@@ -18,9 +18,10 @@ constexpr double kBar = 4 * kBeat;
 constexpr int kBars = 39;
 constexpr double kLength = kBars * kBar;
 
-// Music levels: a little under the effects, which carry the battle.
-constexpr double kMusicLoudness = -17.0;
-constexpr double kPhoneLoudness = -15.0;
+// Music levels: as loud as the effects at their loudest, which carry the battle, and low
+// enough to leave the mix room (main.cpp).
+constexpr double kMusicLoudness = -23.0;
+constexpr double kPhoneLoudness = -21.0;
 
 struct Chord {
     int bass;
@@ -66,7 +67,10 @@ struct Bar {
     bool crash = false, impact = false;
     double riser = 0.0;        // length of a riser ending at the bar's end, 0 = none
     bool roll = false, toms = false;
-    bool finalHit = false;
+    // The turnaround into the loop's start: every part stops at this sixteenth and only the
+    // hall rings on into the downbeat; the pad lets go earlier, after padBeats.
+    int stopStep = 16;
+    double padBeats = 4;
 };
 
 std::vector<Bar> Arrangement() {
@@ -75,9 +79,10 @@ std::vector<Bar> Arrangement() {
         Bar& bar = bars[size_t(b)];
         if (b < 4) {  // intro: the pad and a dark arpeggio opening up
             bar.chord = kRise[size_t(b % 4)];
-            bar.pad = 0.3 + 0.1 * b;
-            bar.arp = 0.15 + 0.08 * b;
+            bar.pad = 0.45 + 0.1 * b;
+            bar.arp = 0.25 + 0.08 * b;
             bar.riser = b == 3 ? kBar : 0.0;
+            bar.impact = b == 0;  // the downbeat after the turnaround
         } else if (b < 12) {  // verse: the beat and the bass come in
             bar.chord = kRise[size_t(b % 4)];
             bar.pad = 0.6;
@@ -124,9 +129,16 @@ std::vector<Bar> Arrangement() {
             bar.crash = b == 32;
             bar.toms = b == 37;
             bar.riser = b == 37 ? 2 * kBeat : 0.0;
-        } else {  // the last hit, then the pause the loop falls into
-            bar.chord = &kDm;
-            bar.finalHit = true;
+        } else {  // the turnaround: the band stops short, and the loop starts again on the
+                  // downbeat, so the decoder's short gap at the loop falls into that rest
+            bar.chord = &kA;
+            bar.pad = 0.6;
+            bar.arp = 0.5;
+            bar.bass = 3;
+            bar.kick = bar.snare = bar.hats = true;
+            bar.toms = true;
+            bar.stopStep = 14;
+            bar.padBeats = 3;
         }
     }
     return bars;
@@ -160,7 +172,8 @@ void Send(Buses& buses, const Track& source, double at, double reverb, double de
 void PlayDrums(const Bar& bar, double start, Random& random, Buses& buses, const Track& kick) {
     for (int beat = 0; beat < 4; ++beat) {
         const double at = start + beat * kBeat;
-        if (bar.kick || (bar.finalHit && beat == 0)) {
+        if (beat * 4 >= bar.stopStep) break;
+        if (bar.kick) {
             buses.drums.Add(kick, at, 0.9, 0.0);
             Send(buses, kick, at, 0.04, 0.0);
             buses.kicks.push_back(at);
@@ -172,7 +185,7 @@ void PlayDrums(const Bar& bar, double start, Random& random, Buses& buses, const
         }
     }
     if (bar.hats) {
-        for (int step = 0; step < 16; ++step) {
+        for (int step = 0; step < bar.stopStep; ++step) {
             const bool offbeat = step % 4 == 2;
             if (!offbeat && !bar.busyHats) continue;
             const double velocity = (offbeat ? 1.0 : 0.45) * (0.85 + 0.15 * random.Uniform());
@@ -181,7 +194,7 @@ void PlayDrums(const Bar& bar, double start, Random& random, Buses& buses, const
         }
     }
     if (bar.roll) {
-        for (int step = 8; step < 16; ++step) {
+        for (int step = 8; step < bar.stopStep; ++step) {
             const double velocity = 0.3 + 0.7 * (step - 8) / 7.0;
             const Track snare = Snare(random.Next(), velocity);
             buses.drums.Add(snare, start + step * kStep, 0.45, 0.05);
@@ -190,19 +203,19 @@ void PlayDrums(const Bar& bar, double start, Random& random, Buses& buses, const
     }
     if (bar.toms) {
         const double pitches[] = {196, 175, 147, 131, 110, 98, 87, 73};
-        for (int step = 8; step < 16; ++step) {
+        for (int step = 8; step < bar.stopStep; ++step) {
             const Track tom = Tom(pitches[step - 8], 0.8);
             const double pan = 0.6 - 1.2 * (step - 8) / 7.0;
             buses.drums.Add(tom, start + step * kStep, 0.5, pan);
             Send(buses, tom, start + step * kStep, 0.2, 0.0, pan);
         }
     }
-    if (bar.crash || bar.finalHit) {
+    if (bar.crash) {
         const Track crash = Crash(random.Next());
         buses.drums.Add(crash, start, 0.22, -0.3);
         Send(buses, crash, start, 0.25, 0.0, -0.3);
     }
-    if (bar.impact || bar.finalHit) buses.fx.Add(Impact(), start, 0.5, 0.0);
+    if (bar.impact) buses.fx.Add(Impact(), start, 0.5, 0.0);
     if (bar.riser > 0) {
         const Track riser = Riser(bar.riser, random.Next());
         buses.fx.Add(riser, start + kBar - bar.riser, 0.18, 0.0);
@@ -212,22 +225,18 @@ void PlayDrums(const Bar& bar, double start, Random& random, Buses& buses, const
 
 void PlayBass(const Bar& bar, double start, Random& random, Buses& buses) {
     const int root = bar.chord->bass;
-    if (bar.finalHit) {
-        Mix(buses.bass, Bass(root, kBeat, 1.0, random.Next()), start, 0.5);
-        return;
-    }
     switch (bar.bass) {
     case 1:
         Mix(buses.bass, Bass(root, kBar - 0.05, 0.3, random.Next()), start, 0.5);
         break;
     case 2:
-        for (int e = 0; e < 8; ++e) {
+        for (int e = 0; 2 * e < bar.stopStep; ++e) {
             const double accent = e % 2 == 0 ? 0.8 : 0.45;
             Mix(buses.bass, Bass(root, 2 * kStep - 0.03, accent, random.Next()), start + e * 2 * kStep, 0.5);
         }
         break;
     case 3:
-        for (int s = 0; s < 16; ++s) {
+        for (int s = 0; s < bar.stopStep; ++s) {
             const int note = s % 4 == 2 ? root + 12 : root;
             const double accent = s % 4 == 0 ? 1.0 : 0.5;
             Mix(buses.bass, Bass(note, kStep - 0.02, accent, random.Next()), start + s * kStep, 0.45);
@@ -240,9 +249,9 @@ void PlayBass(const Bar& bar, double start, Random& random, Buses& buses) {
 
 void PlayHarmony(const Bar& bar, double start, Random& random, Buses& buses) {
     const Chord& chord = *bar.chord;
-    if (bar.pad > 0 || bar.finalHit) {
-        const double held = bar.finalHit ? kBeat : kBar;
-        const double brightness = bar.finalHit ? 0.8 : bar.pad;
+    if (bar.pad > 0) {
+        const double held = bar.padBeats * kBeat;
+        const double brightness = bar.pad;
         for (int note : chord.pad) {
             // Two detuned stacks per note, one each side: the pad's width.
             const Track left = PadNote(note, held, brightness, random.Next());
@@ -255,7 +264,7 @@ void PlayHarmony(const Bar& bar, double start, Random& random, Buses& buses) {
     }
     if (bar.arp > 0) {
         const int order[] = {0, 1, 2, 3, 2, 1, 2, 3};
-        for (int s = 0; s < 16; ++s) {
+        for (int s = 0; s < bar.stopStep; ++s) {
             const int note = chord.arp[size_t(order[s % 8])] + (s >= 8 && s % 2 == 1 ? 12 : 0);
             const double brightness = bar.arp * (s % 4 == 0 ? 1.0 : 0.75);
             const Track pluck = Pluck(note, brightness, random.Next());
@@ -334,8 +343,22 @@ MusicMixes RenderMusic() {
         wet.right[i] = r;
     }
 
-    MusicMixes mixes;
+    // The loop is rendered as the circle it is played as: what still rings after its end (the
+    // hall, the echoes, the last notes' releases) is laid over its start, and the filters run
+    // once round the loop before the take, so nothing breaks at the seam.
     const size_t end = size_t(Samples(kLength));
+    Track left(end, 0.0), right(end, 0.0), bass(end, 0.0);
+    for (size_t i = 0; i < length; ++i) {
+        const double l = buses.drums.left[i] + buses.pad.left[i] + buses.arp.left[i] + buses.lead.left[i] +
+                         buses.fx.left[i] + echoes.left[i] * 0.2 + wet.left[i] * 0.2;
+        const double r = buses.drums.right[i] + buses.pad.right[i] + buses.arp.right[i] + buses.lead.right[i] +
+                         buses.fx.right[i] + echoes.right[i] * 0.2 + wet.right[i] * 0.2;
+        left[i % end] += l;
+        right[i % end] += r;
+        bass[i % end] += buses.bass[i];
+    }
+
+    MusicMixes mixes;
     mixes.wideLeft.assign(end, 0.0);
     mixes.wideRight.assign(end, 0.0);
     mixes.phone.assign(end, 0.0);
@@ -343,19 +366,17 @@ MusicMixes RenderMusic() {
     // A phone speaker gives nothing below about 150 Hz: the bass is driven so its upper
     // harmonics carry the line, and everything below the speaker's range is cut.
     Biquad phoneCutA = Biquad::HighPass(150, 0.5412), phoneCutB = Biquad::HighPass(150, 1.3066);
-    for (size_t i = 0; i < end; ++i) {
-        const double t = double(i) / kRate;
-        // The loop's pause: whatever still rings is faded out before the seam.
-        const double fade = Window(t, kLength, 0.0, 0.6);
-        const double l = buses.drums.left[i] + buses.pad.left[i] + buses.arp.left[i] + buses.lead.left[i] +
-                         buses.fx.left[i] + echoes.left[i] * 0.2 + wet.left[i] * 0.2;
-        const double r = buses.drums.right[i] + buses.pad.right[i] + buses.arp.right[i] + buses.lead.right[i] +
-                         buses.fx.right[i] + echoes.right[i] * 0.2 + wet.right[i] * 0.2;
-        const double bass = buses.bass[i];
-        mixes.wideLeft[i] = lowCutLeft.Process(l + bass) * fade;
-        mixes.wideRight[i] = lowCutRight.Process(r + bass) * fade;
-        const double drivenBass = 0.5 * std::tanh(4.0 * bass);
-        mixes.phone[i] = phoneCutB.Process(phoneCutA.Process(0.5 * (l + r) + drivenBass)) * fade;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t i = 0; i < end; ++i) {
+            const double drivenBass = 0.5 * std::tanh(4.0 * bass[i]);
+            const double wideLeft = lowCutLeft.Process(left[i] + bass[i]);
+            const double wideRight = lowCutRight.Process(right[i] + bass[i]);
+            const double phone = phoneCutB.Process(phoneCutA.Process(0.5 * (left[i] + right[i]) + drivenBass));
+            if (pass == 0) continue;
+            mixes.wideLeft[i] = wideLeft;
+            mixes.wideRight[i] = wideRight;
+            mixes.phone[i] = phone;
+        }
     }
     MasterStereo(mixes.wideLeft, mixes.wideRight, true, kMusicLoudness, -1.0);
     Master(mixes.phone, true, kPhoneLoudness, -1.0);
