@@ -18,6 +18,9 @@
 //   --paced-from MINUTES                  from that much play on, one frame per 1/60 s of the
 //                                         wall clock, for recording the sound with SDL's disk
 //                                         audio driver (SDL_AUDIODRIVER=disk)
+//   --busiest-minute M                    reports the frame of minute M of play with the most
+//                                         enemies in view (with AUTOPLAYER_SCRIPT, a replay
+//                                         can save that frame as a picture)
 //   --wave-limit MIN                      a wave that runs longer than this fails (default 12)
 //   --seed N                              another start of the fixed clock, so another seed
 //                                         (and other dice for the player)
@@ -65,7 +68,7 @@ int main(int argc, char** argv) {
     g_player = &player;
     g_referee = &referee;
     const int loop = RunApplication([]() -> GameFoundation* {
-        auto* game = new PlayedGame(*g_player, *g_referee, g_options.pacedFrom);
+        auto* game = new PlayedGame(*g_player, *g_referee, g_options);
         // For writing a replay: what the hands did, as a script of the test mode.
         if (const char* path = std::getenv("AUTOPLAYER_SCRIPT"); path && path[0]) {
             g_player->GetHands().SetScriptOut(std::fopen(path, "w"), game->Passes());

@@ -71,7 +71,7 @@ int main(int argc, char** argv) {
     player.GetHands().SetSink(Deliver, &delivery);
     Referee referee(options);
 
-    auto* game = new PlayedGame(player, referee);
+    auto* game = new PlayedGame(player, referee, options);
     game->SetScreenSize(kPortraitWidth, kPortraitHeight);
     while (!game->LoadingComplete()) {
         standin::AdvanceFixedClock();

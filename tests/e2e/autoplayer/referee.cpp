@@ -236,11 +236,29 @@ void PlayedGame::Pace() {
     std::this_thread::sleep_until(paceStart_ + microseconds(pacedFrames_ * 16667));
 }
 
+void PlayedGame::WatchBusiest() {
+    if (busiestMinute_ < 0 || busiestReported_ || !inGame) return;
+    const float from = float(busiestMinute_) * 60.0f;
+    if (playTime >= from + 60.0f || gameOver) {
+        busiestReported_ = true;
+        if (busiestPass_ >= 0) {
+            std::printf("busiest frame of minute %d: %lld, %zu enemies in view\n", busiestMinute_,
+                        static_cast<long long>(busiestPass_), busiestUnits_);
+        }
+        return;
+    }
+    if (playTime >= from && view_.screen == ScreenKind::Play && view_.units.size() > busiestUnits_) {
+        busiestUnits_ = view_.units.size();
+        busiestPass_ = passes_;
+    }
+}
+
 void PlayedGame::DrawGame() {
     Game::DrawGame();
     if (finished_) return;
     Pace();
     LookAt(*this, view_);
+    WatchBusiest();
     player_.Frame(view_);
     if (!referee_.Frame(*this)) {
         finished_ = true;
@@ -279,6 +297,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         else if (name == "--seed") options.seed = int(value);
         else if (name == "--until-fall") options.untilFall = value != 0;
         else if (name == "--paced-from") options.pacedFrom = float(value) * 60.0f;
+        else if (name == "--busiest-minute") options.busiestMinute = int(value);
         else if (name == "--profile") {
             if (!FindProfile(argv[i + 1], options.profile)) return false;
         } else return false;
@@ -288,7 +307,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 
 void PrintUsage(const char* program) {
     std::fprintf(stderr, "usage: %s campaign|continue [--waves N] | onslaught|soak [--minutes M]; "
-                         "[--profile beginner|regular|expert] [--until-fall 1] [--paced-from MINUTES] "
+                         "[--profile beginner|regular|expert] [--until-fall 1] [--paced-from MINUTES] [--busiest-minute M] "
                          "[--wave-limit MINUTES] [--seed N]\n", program);
 }
 

@@ -28,6 +28,9 @@ struct Options {
     // From this much play (seconds) on, frames keep to the wall clock at 60 a second, so that
     // SDL's disk audio driver records the sound as a player hears it; -1: never.
     float pacedFrom = -1;
+    // The minute of play whose busiest frame (the most enemies in view) is reported, for a
+    // screenshot of it; -1: none.
+    int busiestMinute = -1;
     Profile profile;
 };
 
@@ -96,8 +99,9 @@ private:
 // referee takes note. Once the run is decided the player's hands quit the program.
 class PlayedGame : public Game {
 public:
-    PlayedGame(AutoPlayer& player, Referee& referee, float pacedFrom = -1)
-        : player_(player), referee_(referee), pacedFrom_(pacedFrom) {}
+    PlayedGame(AutoPlayer& player, Referee& referee, const Options& options)
+        : player_(player), referee_(referee), pacedFrom_(options.pacedFrom),
+          busiestMinute_(options.busiestMinute) {}
     void DrawGame() override;
     // The main loop sets the screen size at the start of every pass: counts the passes.
     void SetScreenSize(int width, int height) override {
@@ -110,12 +114,18 @@ public:
 private:
     // Waits for the wall clock once pacing has begun.
     void Pace();
+    // Notes the frame of the chosen minute with the most enemies in view.
+    void WatchBusiest();
 
     AutoPlayer& player_;
     Referee& referee_;
     PlayerView view_;
     bool finished_ = false;
     float pacedFrom_;
+    int busiestMinute_;
+    int64_t busiestPass_ = -1;
+    size_t busiestUnits_ = 0;
+    bool busiestReported_ = false;
     bool pacing_ = false;
     int64_t passes_ = 0;
     int64_t pacedFrames_ = 0;
