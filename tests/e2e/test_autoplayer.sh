@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# The automatic player, faster than real time on the test mode's fixed clock. The suite's run
-# is a shortened one: the campaign's first wave with its tutorials, the saved campaign
-# continued after a restart for its second (the upgrade screen first), the last wave from the
-# state the full run reaches it in, to "Victory!", and three minutes of onslaught. With the
+# The automatic player (the expert), faster than real time on the test mode's fixed clock. The
+# suite's run is a shortened one: the campaign's first wave with its tutorials, the saved
+# campaign continued after a restart for its second (the upgrade screen first), the last wave
+# from the state the full run reaches it in, to "Victory!", and three minutes of onslaught.
+# The last wave, the busiest fight of the campaign, is played in real time and recorded by
+# SDL's disk audio driver: the mix of its effects and the music must not clip. With the
 # argument "full" it plays the whole campaign and ten minutes of onslaught instead (some 10
-# minutes); with "soak [MINUTES]" it is the soak of ./scripts/soak:
+# minutes); with "soak [MINUTES]" it is the soak of ./scripts/soak. (The other profiles and
+# their targets: test_profiles.sh and ./scripts/playtest.)
 #   cd build && ../tests/e2e/test_autoplayer.sh full
 source "$(dirname "$0")/lib.sh"
 AUTOPLAYER=${AUTOPLAYER:-$(pwd)/tests/e2e/e2e_autoplayer}
+LISTEN=${LISTEN:-$(pwd)/tests/e2e/e2e_listen}
 OUT=${OUT:-$(pwd)/e2e-output}
 mkdir -p "$OUT"
 start_x --no-wm
@@ -68,16 +72,30 @@ grep -q '^continued at wave 2$' "$WORK/continued.txt" || fail "the saved campaig
 grep -qE ' [1-9][0-9]* purchases;' "$WORK/continued.txt" || fail "nothing was bought"
 [ "$(saved_wave "$campaign")" = 3 ] || fail "the progress does not name wave 3"
 
-# The last wave, from the progress the full campaign saves before it, to the victory.
+# The last wave, from the progress the full campaign saves before it, to the victory, in real
+# time and heard through the disk driver.
 last=$(new_folder last-wave)
 cat >"${last}ProgressState.xml" <<'SAVE'
 <?xml version="1.0" ?>
-<Quorvane key="1" difficulty="2" wave="14" bunker="0.99903" resources="176.506" rockets="1" emps="1" nukes="0" upgrades="shield recycling recycling radar_distance weapon_upgrade " />
+<Quorvane key="1" difficulty="2" wave="14" bunker="0.438384" resources="267.586" rockets="0" emps="1" nukes="0" upgrades="shield recycling shield radar_distance mining weapon_upgrade shield " />
 SAVE
-play last-wave "$last" continue
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/last-wave.raw"
+play last-wave "$last" continue --paced-from 0
+export SDL_AUDIODRIVER=dummy
+unset SDL_DISKAUDIOFILE
 grep -q '^continued at wave 14$' "$WORK/last-wave.txt" || fail "the last wave did not continue"
 grep -q '^Victory!$' "$WORK/last-wave.txt" || fail "the campaign was not won"
+# What was heard from the first frame of play on.
+from=$(sed -n 's/^paced in real time from .*, \([0-9.]*\) s after the start$/\1/p' "$WORK/last-wave.txt")
+[ -n "$from" ] || fail "the last wave was not paced"
+"$LISTEN" "$WORK/last-wave.raw" --skip "$from" >"$OUT/autoplayer-last-wave-sound.txt"
+rm -f "$WORK/last-wave.raw"
+cat "$OUT/autoplayer-last-wave-sound.txt"
+seconds=$(sed -n 's/^seconds //p' "$OUT/autoplayer-last-wave-sound.txt")
+awk -v s="$seconds" 'BEGIN { exit !(s > 60) }' || fail "only $seconds s of the last wave were recorded"
+[ "$(sed -n 's/^clipped_samples //p' "$OUT/autoplayer-last-wave-sound.txt")" = 0 ] ||
+  fail "the last wave's mix clips"
 
 play onslaught "$(new_folder onslaught)" onslaught --minutes 3
-[ "$(grep -cE '^ +[0-9]+ +[0-9]+ +[0-9.]+ MiB' "$WORK/onslaught.txt")" -eq 4 ] ||
+[ "$(grep -cE '^ +[0-9]+ +[0-9.]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+ +[0-9]+%$' "$WORK/onslaught.txt")" -eq 3 ] ||
   fail "not every minute of onslaught was reported"

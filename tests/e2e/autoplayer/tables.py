@@ -68,7 +68,7 @@ def campaign(folder, out):
             v = list(waves[w].values())
             t = mean([x[0] for x in v])
             out.append(f"| {w} | {len(v)} | {int(t) // 60}:{int(t) % 60:02d} | {mean([x[1] for x in v]):.1f} | "
-                       f"{-mean([x[3] for x in v]):.1f} % | {mean([x[4] for x in v]):.0f} |")
+                       f"{-mean([x[3] for x in v]) + 0.0:.1f} % | {mean([x[4] for x in v]):.0f} |")
         out.append("")
 
 
