@@ -102,6 +102,18 @@ def onslaught(folder, out):
                        f"minutes on average")
     out.append("")
     shown = [p for p in PROFILES if p in minutes]
+    out.append("Five minutes at a time, the means over the seeds still playing (enemies on the field; score "
+               "a minute):\n")
+    out.append("| minutes | " + " | ".join(f"{p}: enemies | score a minute" for p in shown) + " |")
+    out.append("|---|" + "---:|---:|" * len(shown))
+    last = max(max(minutes[p]) for p in shown)
+    for first in range(1, last + 1, 5):
+        cells = []
+        for p in shown:
+            v = [x for m in range(first, first + 5) for x in minutes[p].get(m, [])]
+            cells.append(f"{mean([x[0] for x in v]):.1f} | {mean([x[3] for x in v]):.0f}" if v else " | ")
+        out.append(f"| {first} to {first + 4} | " + " | ".join(cells) + " |")
+    out.append("")
     out.append("Per minute of play, the means over the seeds still playing it: the enemies on the field "
                "(mean over the minute, and the most at once), the player's kills and the score the "
                "minute brought.\n")
