@@ -14,6 +14,8 @@
 #include "platform/test_mode.h"
 #include "shell/input_event.h"
 
+#include <sys/time.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -23,6 +25,8 @@ namespace {
 // The phone's portrait surface.
 constexpr int kPortraitWidth = 320;
 constexpr int kPortraitHeight = 480;
+// The main loop's splash before the menus.
+constexpr long kSplashMilliseconds = 5000;
 
 struct Delivery {
     std::deque<InputEvent> events;
@@ -71,18 +75,28 @@ int main(int argc, char** argv) {
     player.GetHands().SetSink(Deliver, &delivery);
     Referee referee(options);
 
+    // The main loop's own passes (shell/main_loop.cpp), so that every frame's time step, and
+    // with it every frame of play, is the real program's: the splash for five seconds of the
+    // clock, then the menus; each pass sets the screen size, updates, draws, swaps (which moves
+    // the fixed clock on) and hands the frame its input.
+    timeval start;
+    gettimeofday(&start, nullptr);
     auto* game = new PlayedGame(player, referee, options);
-    game->SetScreenSize(kPortraitWidth, kPortraitHeight);
-    while (!game->LoadingComplete()) {
-        standin::AdvanceFixedClock();
-        game->LoadStep();
-    }
-    game->EnterMenus();
+    bool menusEntered = false;
     while (!delivery.quit) {
-        standin::AdvanceFixedClock();
+        if (!menusEntered) {
+            timeval now;
+            gettimeofday(&now, nullptr);
+            const long elapsed = long(now.tv_sec - start.tv_sec) * 1000 + long(now.tv_usec - start.tv_usec) / 1000;
+            if (elapsed > kSplashMilliseconds) {
+                game->EnterMenus();
+                menusEntered = true;
+            }
+        }
         game->SetScreenSize(kPortraitWidth, kPortraitHeight);
         game->Update();
         game->Draw();
+        standin::AdvanceFixedClock();
         while (!delivery.events.empty()) {
             game->RouteInput(delivery.events.front());
             delivery.events.pop_front();

@@ -81,6 +81,8 @@ void AutoPlayer::TraceView(const PlayerView& v) const {
 
 void AutoPlayer::Frame(const PlayerView& view) {
     ++frame_;
+    screenWidth_ = view.width;
+    screenHeight_ = view.height;
     if (view.screen == ScreenKind::Play) Perceive(view);
     if (view.screen == ScreenKind::Play && frame_ % 60 == 0) TraceView(view);
     if (view.wave > 0) wave_ = view.wave;
@@ -155,11 +157,17 @@ void AutoPlayer::Perceive(const PlayerView& v) {
     }
 }
 
+void AutoPlayer::Miss(float& x, float& y) {
+    if (profile_.aimErrorPixels <= 0) return;
+    x += profile_.aimErrorPixels * dice_.Normal();
+    y += profile_.aimErrorPixels * dice_.Normal();
+    // A finger that misses still lands on the screen.
+    x = std::clamp(x, 0.0f, screenWidth_ - 1.0f);
+    y = std::clamp(y, 0.0f, screenHeight_ - 1.0f);
+}
+
 void AutoPlayer::AimedTap(float x, float y) {
-    if (profile_.aimErrorPixels > 0) {
-        x += profile_.aimErrorPixels * dice_.Normal();
-        y += profile_.aimErrorPixels * dice_.Normal();
-    }
+    Miss(x, y);
     PlainTap(x, y);
 }
 
@@ -362,10 +370,7 @@ bool AutoPlayer::FireRocket(const PlayerView& v) {
     // The first tap of the pair must not itself be the second of another.
     if (now - lastPressAt_ < kDoubleTapSeconds) return false;
     float x = locked->x, y = locked->y;
-    if (profile_.aimErrorPixels > 0) {
-        x += profile_.aimErrorPixels * dice_.Normal();
-        y += profile_.aimErrorPixels * dice_.Normal();
-    }
+    Miss(x, y);
     hands_.DoubleTap(x, y);
     Note("rocket", locked->x, locked->y);
     lastPressAt_ = now;

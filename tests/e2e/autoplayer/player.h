@@ -66,6 +66,8 @@ private:
     void ShopAtRandom(const PlayerView& view);
     // A tap at a point, off by the hand's aiming error.
     void AimedTap(float x, float y);
+    // Moves a point by the aiming error, keeping it on the screen.
+    void Miss(float& x, float& y);
 
     // A tap that cannot be taken for the second half of a double tap.
     void PlainTap(float x, float y);
@@ -82,6 +84,8 @@ private:
     Dice dice_;
     Hands hands_;
     int64_t frame_ = 0;
+    float screenWidth_ = 480;
+    float screenHeight_ = 320;
     int64_t idleUntil_ = 0;  // no new decision before this frame
 
     float lastPressAt_ = -10;
