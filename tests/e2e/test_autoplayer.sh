@@ -77,7 +77,7 @@ grep -qE ' [1-9][0-9]* purchases;' "$WORK/continued.txt" || fail "nothing was bo
 last=$(new_folder last-wave)
 cat >"${last}ProgressState.xml" <<'SAVE'
 <?xml version="1.0" ?>
-<Quorvane key="1" difficulty="2" wave="14" bunker="0.725648" resources="270.463" rockets="0" emps="1" nukes="0" upgrades="shield recycling shield radar_distance mining weapon_upgrade " />
+<Quorvane key="1" difficulty="2" wave="14" bunker="0.666906" resources="254.282" rockets="1" emps="2" nukes="0" upgrades="shield recycling shield radar_distance mining weapon_upgrade " />
 SAVE
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/last-wave.raw"
 play last-wave "$last" continue --paced-from 0
