@@ -18,8 +18,9 @@
 //   --paced-from MINUTES                  from that much play on, one frame per 1/60 s of the
 //                                         wall clock, for recording the sound with SDL's disk
 //                                         audio driver (SDL_AUDIODRIVER=disk)
-//   --busiest-minute M                    reports the frame of minute M of play with the most
-//                                         enemies in view (with AUTOPLAYER_SCRIPT, a replay
+//   --busiest-minute M                    reports the last frame of minute M of play with the
+//                                         most enemies in view, so past the notice that comes
+//                                         as the minute begins (with AUTOPLAYER_SCRIPT, a replay
 //                                         can save that frame as a picture)
 //   --wave-limit MIN                      a wave that runs longer than this fails (default 12)
 //   --seed N                              another start of the fixed clock, so another seed

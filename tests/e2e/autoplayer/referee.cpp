@@ -247,7 +247,8 @@ void PlayedGame::WatchBusiest() {
         }
         return;
     }
-    if (playTime >= from && view_.screen == ScreenKind::Play && view_.units.size() > busiestUnits_) {
+    if (playTime >= from && view_.screen == ScreenKind::Play && view_.units.size() >= busiestUnits_ &&
+        !view_.units.empty()) {
         busiestUnits_ = view_.units.size();
         busiestPass_ = passes_;
     }

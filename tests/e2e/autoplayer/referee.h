@@ -28,8 +28,8 @@ struct Options {
     // From this much play (seconds) on, frames keep to the wall clock at 60 a second, so that
     // SDL's disk audio driver records the sound as a player hears it; -1: never.
     float pacedFrom = -1;
-    // The minute of play whose busiest frame (the most enemies in view) is reported, for a
-    // screenshot of it; -1: none.
+    // The minute of play whose busiest frame (the last with the most enemies in view) is
+    // reported, for a screenshot of it; -1: none.
     int busiestMinute = -1;
     Profile profile;
 };
