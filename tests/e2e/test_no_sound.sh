@@ -38,6 +38,11 @@ wait_lit "the mode choice's onslaught" 160 190 160 20
 xdotool mousemove --window "$win" 480 396 click 1          # onslaught, landscape (240, 198)
 # Its first tip comes up over play (the folder is new); its close button is at the top right.
 wait_lit "the first tip" 5 5 170 20
+# A panel takes presses once it has faded in: its title holds still from one frame to the next.
+deadline=$((SECONDS + WAIT_SECONDS))
+until steady "$QUORVANE_TEST_STATUS" 340x40+10+10 "$WORK/tip-a.png" "$WORK/tip-b.png" window_shot "$win"; do
+  [ "$SECONDS" -lt "$deadline" ] || fail "the first tip did not finish fading in"
+done
 xdotool mousemove --window "$win" 910 50 click 1           # landscape (455, 25)
 # Play, the tip gone: the radar at the bottom left is lit in full.
 wait_lit "the radar" 20 195 100 100
