@@ -117,25 +117,44 @@
     }));
   }
 
-  function webglWorks() {
+  // The game's WebGL context, made by the page while the program and its data download, so
+  // that the program's video mode finds it ready instead of waiting for the browser to set
+  // WebGL up. The game draws into a surface of its own (platform/web/device.cpp) and only
+  // shows it on the canvas, so the canvas needs no depth, stencil, alpha or smoothing.
+  function makeContext() {
+    const attributes = { antialias: false, alpha: false, depth: false, stencil: false,
+                         preserveDrawingBuffer: false };
     try {
-      const probe = document.createElement("canvas");
-      return !!(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
+      return !!(canvas.getContext("webgl", attributes) || canvas.getContext("experimental-webgl", attributes));
     } catch (e) {
       return false;
     }
   }
 
+  // The program's scripts, fetched at once and run in order (the data package's loader
+  // first: it must see the module before the program starts it).
   function load(src) {
     return new Promise(function (resolve, reject) {
       const element = document.createElement("script");
       element.src = versioned(src);
+      element.async = false;
       element.onload = resolve;
       element.onerror = function () {
         reject(new Error("cannot load " + src));
       };
       document.body.appendChild(element);
     });
+  }
+
+  // What the scripts ask for only once they run (the program's code, the data), asked for
+  // now: everything arrives side by side instead of one after the other.
+  function preload(path, as) {
+    const link = document.createElement("link");
+    link.rel = "preload";
+    link.as = as || "fetch";
+    if (!as) link.crossOrigin = "anonymous";
+    link.href = versioned(path);
+    document.head.appendChild(link);
   }
 
   window.Module = {
@@ -175,21 +194,27 @@
   };
   root.dataset.state = "loading";
 
-  if (!webglWorks()) {
+  // What the scripts ask for only once they run is asked for first, then the scripts
+  // themselves: everything downloads side by side while the context is made.
+  preload(program + ".wasm");
+  preload("data.data");
+  preload("data.js", "script");
+  preload(program + ".js", "script");
+  if (!makeContext()) {
     fail("this browser cannot show the game: WebGL is off or missing");
     return;
   }
 
-  Promise.all(waits)
-    .then(function () {
-      return load("data.js");
-    })
-    .then(function () {
-      return load(program + ".js");
-    })
-    .catch(function (error) {
-      fail(String(error.message || error));
-    });
+  // The files the page fetched for the run hold the program's start (its first run step)
+  // until they are there, while the program and its data load beside them; a test script that
+  // cannot be had stops the page instead.
+  settings.ready = Promise.all(waits);
+  settings.ready.catch(function (error) {
+    fail(String(error.message || error));
+  });
+  Promise.all([load("data.js"), load(program + ".js")]).catch(function (error) {
+    fail(String(error.message || error));
+  });
 
   // The game is kept for offline play by its service worker (only where the page is served
   // over HTTPS or from this machine).
