@@ -1,17 +1,21 @@
-// The web build's figures for docs/benchmarks.md, measured in one run on this machine:
+// The web build's figures for docs/benchmarks.md, measured in one run on this machine
+// (./scripts/web --bench builds and runs it):
 //   1. what a first visit transfers, compressed (gzip, and brotli where the host offers it):
 //      the code (game.js, game.wasm) and the data (data.js, data.data, the one music track);
-//   2. from the start of the page's load to its first frame and to the first frame showing
-//      the main menu (the splash lasts 5 s), served from 127.0.0.1;
+//   2. from the start of the page's navigation to the end of each load step (the page's
+//      performance marks), to the game's first frame, and to the first frame the browser
+//      showed with the main menu on it (found in its composited frames, each with its time;
+//      the splash lasts 5 s from the game's video mode), served from 127.0.0.1, over a few
+//      first visits (BENCH_VISITS, 3 by default);
 //   3. frames shown per second in headless Chromium at the display's pace (rAF), in the main
-//      menu and in busy onslaught (the onslaught replay's second half, played on the test mode
-//      at the display's pace), with the game's own cost per frame in the browser (main-thread
-//      time from the end of one pause to the next swap: events, update, draw and present as
-//      WebGL calls; the GPU process's drawing is not in it);
-//   4. the same replay unpaced in the browser and on the desktop build beside it (Xvfb,
-//      llvmpipe), whole frames per second of wall time: both draw in software, so the ratio is
-//      the browser's cost over the desktop's for the same frames.
-// Prints a markdown table.   node bench_web.js
+//      menu and in busy onslaught (the onslaught replay's last 1200 frames, played on the test
+//      mode at the display's pace), with the game's own work per frame in the browser (its
+//      update and draw, with the OpenGL ES emulation's calls into WebGL; the GPU process's
+//      drawing is not in it) and the present apart;
+//   4. beside it, at the same time, the same replay played over and over by the desktop build
+//      (Xvfb, llvmpipe), the same span of its frames timed (tests/web/frame_times.c): the
+//      ratio of the browser's work per frame to the desktop's for the same frames.
+// Prints a markdown table.   node bench_web.js   (DESKTOP_CPUS: a taskset list for the desktop)
 "use strict";
 const { execFileSync } = require("child_process");
 const fs = require("fs");

@@ -146,8 +146,8 @@
     });
   }
 
-  // What the scripts ask for only once they run (the program's code, the data), asked for
-  // now: everything arrives side by side instead of one after the other.
+  // What a script asks for only once it runs (the data), asked for now: everything arrives
+  // side by side instead of one after the other.
   function preload(path, as) {
     const link = document.createElement("link");
     link.rel = "preload";
@@ -155,6 +155,24 @@
     if (!as) link.crossOrigin = "anonymous";
     link.href = versioned(path);
     document.head.appendChild(link);
+  }
+
+  // The program's code, compiled while it downloads, from the page's start: the program's
+  // script only takes the compiled code when it runs (emscripten's instantiateWasm), instead
+  // of asking for it then. A host that sends it as another type than application/wasm gets
+  // it compiled from its bytes.
+  function compile(path) {
+    const url = versioned(path);
+    const fromBytes = function () {
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error(path + ": " + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    };
+    if (!WebAssembly.compileStreaming) return fromBytes();
+    return WebAssembly.compileStreaming(fetch(url)).catch(fromBytes);
   }
 
   window.Module = {
@@ -176,6 +194,16 @@
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) status.querySelector("small").textContent = "loading " + Math.round((100 * m[1]) / m[3]) + " %";
     },
+    instantiateWasm: function (imports, receive) {
+      code.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (error) {
+        fail("the game's code cannot start: " + (error.message || error));
+      });
+      return {};
+    },
     onAbort: function (what) {
       fail("stopped: " + what);
     },
@@ -196,7 +224,11 @@
 
   // What the scripts ask for only once they run is asked for first, then the scripts
   // themselves: everything downloads side by side while the context is made.
-  preload(program + ".wasm");
+  const code = typeof WebAssembly === "object" ? compile(program + ".wasm") : null;
+  if (!code) {
+    fail("this browser cannot run the game: it has no WebAssembly");
+    return;
+  }
   preload("data.data");
   preload("data.js", "script");
   preload(program + ".js", "script");
