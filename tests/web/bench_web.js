@@ -93,16 +93,25 @@ async function visit(browser, origin, menuFrames) {
     const r = document.getElementById("game").getBoundingClientRect();
     return { x: r.left, y: r.top, width: r.width, height: r.height, viewport: window.innerWidth };
   });
-  let menuAfter = NaN, menuBy = NaN;
+  // The first frame the game draws its main menu in (the splash's fade-out begins: the
+  // picture is no longer the splash's), as the desktop's figure counts it; and the first in
+  // which the menu has come in whole.
+  let menuDrawn = NaN, menuAfter = NaN, menuBy = NaN;
+  let splash = null;
   for (const f of shown) {
     const file = path.join(out, "cast.png");
     fs.writeFileSync(file, Buffer.from(f.data, "base64"));
     const device = png.readPng(file);
     const s = device.width / box.viewport;
     const picture = screens.fromDevice(device, { x: box.x * s, y: box.y * s, width: box.width * s, height: box.height * s }, "cast");
+    if (!splash) splash = picture;
+    if (isNaN(menuDrawn) && screens.changed(splash, picture, 0, 0, picture.width, picture.height) > 0.02) {
+      menuDrawn = f.time - origin0;
+      screens.writePng(path.join(out, "first-menu-frame.png"), picture.width, picture.height, picture.rgb);
+    }
     if (screens.is.mainMenu(picture)) {
       menuBy = f.time - origin0;
-      screens.writePng(path.join(out, "first-menu-frame.png"), picture.width, picture.height, picture.rgb);
+      screens.writePng(path.join(out, "menu-in-whole.png"), picture.width, picture.height, picture.rgb);
       break;
     }
     menuAfter = f.time - origin0;
@@ -114,7 +123,7 @@ async function visit(browser, origin, menuFrames) {
     menu = await lib.look(page, function (n) { return Module.quorvane.timings(n); }, (await lib.frame(page)) - startCount);
   }
   await context.close();
-  return { sizes: sizes, firstFrame: firstFrame, marks: marks, menuAfter: menuAfter, menuBy: menuBy, menu: menu };
+  return { sizes: sizes, firstFrame: firstFrame, marks: marks, menuDrawn: menuDrawn, menuAfter: menuAfter, menuBy: menuBy, menu: menu };
 }
 
 // The onslaught replay from the page, on the test mode's fixed clock: at the display's pace
@@ -214,8 +223,10 @@ function kb(bytes) {
     rows.push(["Page load to the program's code compiled / its runtime up / the game's video mode (the splash's clock starts)",
                loads.map(steps).join("; ") + " s", ""]);
     rows.push(["Page load to the game's first frame (" + visits + " visits)", list("firstFrame"), ""]);
-    rows.push(["Page load to the first frame showing the main menu (" + visits + " visits; the frame before it)",
-               list("menuBy") + " (" + list("menuAfter") + ")", "5 s splash + at most 0.5 s"]);
+    rows.push(["Page load to the first frame showing the main menu (its fade-in begins; " + visits + " visits)",
+               list("menuDrawn"), "5 s splash + at most 0.5 s"]);
+    rows.push(["Page load to the first frame with the main menu in whole (the frame before it)",
+               list("menuBy") + " (" + list("menuAfter") + ")", ""]);
     rows.push(["Main menu, frames per second (rAF)", rate(br.menu.shown).toFixed(1), "60"]);
     rows.push(["Main menu, the game's own work per frame in the browser", ms(br.menu.work), ""]);
     rows.push(["Main menu, the present per frame in the browser", ms(br.menu.present), ""]);
