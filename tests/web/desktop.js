@@ -9,11 +9,12 @@ const { kRoot } = require("./lib.js");
 
 const kProgram = process.env.DESKTOP_REPLAY || path.join(kRoot, "build", "tests", "e2e", "e2e_replay");
 
-function startXvfb(work) {
+function startXvfb(work, prefix) {
   return new Promise(function (resolve, reject) {
     const displayFile = path.join(work, "display");
     const fd = fs.openSync(displayFile, "w");
-    const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+    const command = prefix.concat(["Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]);
+    const xvfb = spawn(command[0], command.slice(1),
                        { stdio: ["ignore", "ignore", "ignore", fd] });
     xvfb.on("error", reject);
     const started = Date.now();
@@ -34,7 +35,9 @@ function startXvfb(work) {
 
 // Plays tests/e2e/replay/NAME.script on the desktop build; resolves with the folder holding
 // its summary and saved pictures. options.script and options.saved ({ file: bytes }) play
-// another script from other saved files.
+// another script from other saved files; options.env adds to the program's environment, and
+// options.prefix ([command, args...], taskset for example) runs it and its X server through
+// another command.
 async function desktopReplay(name, outFolder, options) {
   options = options || {};
   if (!fs.existsSync(kProgram)) throw new Error("no desktop replay program " + kProgram + " (./scripts/build)");
@@ -54,16 +57,18 @@ async function desktopReplay(name, outFolder, options) {
     }
   }
   fs.mkdirSync(outFolder, { recursive: true });
-  const x = await startXvfb(work);
+  const prefix = options.prefix || [];
+  const x = await startXvfb(work, prefix);
   try {
     await new Promise(function (resolve, reject) {
       const env = Object.assign({}, process.env, {
         DISPLAY: x.display, SDL_AUDIODRIVER: "dummy", QUORVANE_APP_DIR: app + "/",
         QUORVANE_TEST_SCRIPT: options.script || path.join(replayFolder, name + ".script"),
         QUORVANE_REPLAY_SUMMARY: path.join(outFolder, "summary.txt"),
-      });
+      }, options.env || {});
       const log = fs.openSync(path.join(outFolder, "log.txt"), "w");
-      const child = spawn(kProgram, [], { cwd: outFolder, env: env, stdio: ["ignore", log, log] });
+      const command = prefix.concat([kProgram]);
+      const child = spawn(command[0], command.slice(1), { cwd: outFolder, env: env, stdio: ["ignore", log, log] });
       const timer = setTimeout(function () { child.kill(); }, 600000);
       child.on("error", reject);
       child.on("exit", function (code, signal) {

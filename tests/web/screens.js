@@ -53,17 +53,23 @@ async function capture(page, folder, name) {
   const file = path.join(folder, name + "-device.png");
   await page.screenshot({ path: file, clip: box, captureBeyondViewport: false });
   const device = png.readPng(file);
+  const picture = fromDevice(device, { x: 0, y: 0, width: device.width, height: device.height }, name);
+  writePng(path.join(folder, name + ".png"), kWidth, kHeight, picture.rgb);
+  return picture;
+}
+
+// The game's landscape pixels from a picture of the page (device: { width, height, rgb }) in
+// which the canvas covers box (device pixels).
+function fromDevice(device, box, name) {
   const rgb = Buffer.alloc(kWidth * kHeight * 3);
   for (let y = 0; y < kHeight; y++) {
-    const dy = Math.min(device.height - 1, Math.floor(((y + 0.5) * device.height) / kHeight));
+    const dy = Math.min(device.height - 1, Math.floor(box.y + ((y + 0.5) * box.height) / kHeight));
     for (let x = 0; x < kWidth; x++) {
-      const dx = Math.min(device.width - 1, Math.floor(((x + 0.5) * device.width) / kWidth));
+      const dx = Math.min(device.width - 1, Math.floor(box.x + ((x + 0.5) * box.width) / kWidth));
       device.rgb.copy(rgb, (y * kWidth + x) * 3, (dy * device.width + dx) * 3, (dy * device.width + dx) * 3 + 3);
     }
   }
-  const picture = { width: kWidth, height: kHeight, rgb: rgb, device: device, name: name };
-  writePng(path.join(folder, name + ".png"), kWidth, kHeight, rgb);
-  return picture;
+  return { width: kWidth, height: kHeight, rgb: rgb, device: device, name: name };
 }
 
 const images = new Map();
@@ -162,4 +168,4 @@ const is = {
   playing: (p) => !looksLike(p, "SubMenu_Continue.png", 140, 48) && !looksLike(p, "back_button.png", 10, 3),
 };
 
-module.exports = { capture, imageError, looksLike, brightness, changed, is, writePng };
+module.exports = { capture, fromDevice, imageError, looksLike, brightness, changed, is, writePng };

@@ -117,25 +117,62 @@
     }));
   }
 
-  function webglWorks() {
+  // The game's WebGL context, made by the page while the program and its data download, so
+  // that the program's video mode finds it ready instead of waiting for the browser to set
+  // WebGL up. The game draws into a surface of its own (platform/web/device.cpp) and only
+  // shows it on the canvas, so the canvas needs no depth, stencil, alpha or smoothing.
+  function makeContext() {
+    const attributes = { antialias: false, alpha: false, depth: false, stencil: false,
+                         preserveDrawingBuffer: false };
     try {
-      const probe = document.createElement("canvas");
-      return !!(probe.getContext("webgl") || probe.getContext("experimental-webgl"));
+      return !!(canvas.getContext("webgl", attributes) || canvas.getContext("experimental-webgl", attributes));
     } catch (e) {
       return false;
     }
   }
 
+  // The program's scripts, fetched at once and run in order (the data package's loader
+  // first: it must see the module before the program starts it).
   function load(src) {
     return new Promise(function (resolve, reject) {
       const element = document.createElement("script");
       element.src = versioned(src);
+      element.async = false;
       element.onload = resolve;
       element.onerror = function () {
         reject(new Error("cannot load " + src));
       };
       document.body.appendChild(element);
     });
+  }
+
+  // What a script asks for only once it runs (the data), asked for now: everything arrives
+  // side by side instead of one after the other.
+  function preload(path, as) {
+    const link = document.createElement("link");
+    link.rel = "preload";
+    link.as = as || "fetch";
+    if (!as) link.crossOrigin = "anonymous";
+    link.href = versioned(path);
+    document.head.appendChild(link);
+  }
+
+  // The program's code, compiled while it downloads, from the page's start: the program's
+  // script only takes the compiled code when it runs (emscripten's instantiateWasm), instead
+  // of asking for it then. A host that sends it as another type than application/wasm gets
+  // it compiled from its bytes.
+  function compile(path) {
+    const url = versioned(path);
+    const fromBytes = function () {
+      return fetch(url).then(function (response) {
+        if (!response.ok) throw new Error(path + ": " + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    };
+    if (!WebAssembly.compileStreaming) return fromBytes();
+    return WebAssembly.compileStreaming(fetch(url)).catch(fromBytes);
   }
 
   window.Module = {
@@ -157,6 +194,16 @@
       const m = /\((\d+(\.\d+)?)\/(\d+)\)/.exec(text || "");
       if (m) status.querySelector("small").textContent = "loading " + Math.round((100 * m[1]) / m[3]) + " %";
     },
+    instantiateWasm: function (imports, receive) {
+      code.then(function (module) {
+        return WebAssembly.instantiate(module, imports).then(function (instance) {
+          receive(instance, module);
+        });
+      }).catch(function (error) {
+        fail("the game's code cannot start: " + (error.message || error));
+      });
+      return {};
+    },
     onAbort: function (what) {
       fail("stopped: " + what);
     },
@@ -175,21 +222,31 @@
   };
   root.dataset.state = "loading";
 
-  if (!webglWorks()) {
+  // What the scripts ask for only once they run is asked for first, then the scripts
+  // themselves: everything downloads side by side while the context is made.
+  const code = typeof WebAssembly === "object" ? compile(program + ".wasm") : null;
+  if (!code) {
+    fail("this browser cannot run the game: it has no WebAssembly");
+    return;
+  }
+  preload("data.data");
+  preload("data.js", "script");
+  preload(program + ".js", "script");
+  if (!makeContext()) {
     fail("this browser cannot show the game: WebGL is off or missing");
     return;
   }
 
-  Promise.all(waits)
-    .then(function () {
-      return load("data.js");
-    })
-    .then(function () {
-      return load(program + ".js");
-    })
-    .catch(function (error) {
-      fail(String(error.message || error));
-    });
+  // The files the page fetched for the run hold the program's start (its first run step)
+  // until they are there, while the program and its data load beside them; a test script that
+  // cannot be had stops the page instead.
+  settings.ready = Promise.all(waits);
+  settings.ready.catch(function (error) {
+    fail(String(error.message || error));
+  });
+  Promise.all([load("data.js"), load(program + ".js")]).catch(function (error) {
+    fail(String(error.message || error));
+  });
 
   // The game is kept for offline play by its service worker (only where the page is served
   // over HTTPS or from this machine).

@@ -19,6 +19,10 @@
   // place, and the run's own folder is the working folder (saved test frames land there).
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
+    // Marks on the page's timeline where the load's steps end (the benchmark reads them):
+    // the program's code is compiled, its runtime is up, and the game has its video mode,
+    // from which its splash counts (runtime/input.js).
+    performance.mark("quorvane-pre-run");
     // Files and folders are created as under the desktop's usual mask (022); emscripten's file
     // system has a umask call but no mask (platform/web/libc.cpp sets the call's to match).
     const mknod = FS.mknod;
@@ -27,42 +31,68 @@
     };
     const env = settings.env || {};
     for (const name of Object.keys(env)) ENV[name] = String(env[name]);
-    const files = settings.files || {};
-    for (const path of Object.keys(files)) {
-      FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
-      FS.writeFile(path, files[path]);
+    if (settings.workFolder) FS.mkdirTree(settings.workFolder);
+    // The page's files may still be on their way (they were asked for beside the program):
+    // the program starts once they are in place. If they never come, it never starts (the
+    // page says why).
+    const place = function () {
+      const files = settings.files || {};
+      for (const path of Object.keys(files)) {
+        FS.mkdirTree(path.substring(0, path.lastIndexOf("/")) || "/");
+        FS.writeFile(path, files[path]);
+      }
+      if (settings.workFolder) FS.chdir(settings.workFolder);
+    };
+    if (!settings.ready) {
+      place();
+      return;
     }
-    if (settings.workFolder) {
-      FS.mkdirTree(settings.workFolder);
-      FS.chdir(settings.workFolder);
-    }
+    addRunDependency("quorvane page files");
+    settings.ready.then(function () {
+      place();
+      removeRunDependency("quorvane page files");
+    }, function () {});
   });
 
-  // Frame timings: when each frame was handed to the browser, and how long the game itself
-  // worked on it (from the end of the previous pause to the next swap), in milliseconds.
+  // Frame timings, in milliseconds of the page's clock: when each frame was handed to the
+  // browser (after its present), how long the game itself worked on it (its update and draw,
+  // with the OpenGL ES emulation's calls into WebGL: platform/web/framebuffer.cpp marks them),
+  // and the time from the end of the draw to the hand-over (the swap: mostly the present).
   const kTimings = 1200;
   const timing = {
     shown: new Float64Array(kTimings),
     work: new Float64Array(kTimings),
+    present: new Float64Array(kTimings),
     count: 0,
-    resumed: 0,
+    begun: 0,
+    drawn: 0,
+  };
+  q.markBegin = function () {
+    timing.begun = performance.now();
+  };
+  q.markDrawn = function () {
+    timing.drawn = performance.now();
   };
   q.markSwap = function () {
     const now = performance.now();
     const i = timing.count % kTimings;
+    const drawn = timing.drawn || now;
     timing.shown[i] = now;
-    timing.work[i] = timing.resumed ? now - timing.resumed : 0;
+    timing.work[i] = timing.begun && timing.drawn ? timing.drawn - timing.begun : 0;
+    timing.present[i] = now - drawn;
     timing.count++;
+    timing.begun = timing.drawn = 0;
   };
   // The last n frames' timings (oldest first).
   q.timings = function (n) {
     n = Math.min(n || kTimings, timing.count, kTimings);
-    const shown = [], work = [];
+    const shown = [], work = [], present = [];
     for (let k = timing.count - n; k < timing.count; k++) {
       shown.push(timing.shown[k % kTimings]);
       work.push(timing.work[k % kTimings]);
+      present.push(timing.present[k % kTimings]);
     }
-    return { frames: timing.count, shown: shown, work: work };
+    return { frames: timing.count, shown: shown, work: work, present: present };
   };
 
   // The pause between frames. Normally the browser's next frame (which does not come while
@@ -90,7 +120,6 @@
         if (done) return;
         done = true;
         wake = null;
-        timing.resumed = performance.now();
         resolve();
       };
       wake = finish;
@@ -108,6 +137,9 @@
     if (w) setTimeout(w, 0);
   };
 
+  Module["onRuntimeInitialized"] = function () {
+    performance.mark("quorvane-runtime");
+  };
   q.ended = function () {
     q.status = "ended";
     q.notify("ended");

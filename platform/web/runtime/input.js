@@ -127,6 +127,7 @@
 
   // Called when the game has set its video mode: the canvas and its context exist.
   q.videoMode = function (width, height) {
+    performance.mark("quorvane-video-mode");
     pictureWidth = width;
     pictureHeight = height;
     const canvas = Module["canvas"];

@@ -112,19 +112,25 @@
     });
   }
 
-  // The stored files, in place before the game starts.
+  // The stored files, read as soon as the program's script runs (beside the download and
+  // compilation of its code and data) and in place before the game starts.
+  const reading = open()
+    .then(function (db) {
+      if (!db) {
+        tell("unavailable", "This browser keeps no files for the game here (a private " +
+             "window?): your options and progress last only while the page is open.");
+        return {};
+      }
+      return readAll(db);
+    })
+    .catch(function (e) {
+      console.log("quorvane: the saved files could not be read: " + e);
+      return {};
+    });
   Module["preRun"] = Module["preRun"] || [];
   Module["preRun"].push(function () {
     addRunDependency("quorvane saved files");
-    open()
-      .then(function (db) {
-        if (!db) {
-          tell("unavailable", "This browser keeps no files for the game here (a private " +
-               "window?): your options and progress last only while the page is open.");
-          return {};
-        }
-        return readAll(db);
-      })
+    reading
       .then(function (files) {
         FS.mkdirTree(kAppFolder);
         for (const name of Object.keys(files)) FS.writeFile(kAppFolder + name, files[name]);
