@@ -175,6 +175,38 @@ TEST_F(TextureTest, APictureWithoutAlphaIsOpaque) {
     }
 }
 
+// What of a picture can show is found as it loads: where its alpha is above 0, and where any
+// colour is (blending one and one shows colour whatever the alpha); the padding has neither.
+TEST_F(TextureTest, TheInkOfAPictureIsFoundAsItLoads) {
+    std::vector<uint8_t> rgba(100 * 30 * 4, 0);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            uint8_t* p = &rgba[size_t((y * 100 + x) * 4)];
+            if (x < 80 && y >= 1) p[1] = 9;  // colour without alpha
+            if (x >= 20 && x < 60 && y >= 3 && y < 12) p[3] = uint8_t(1 + x);
+        }
+    }
+    ASSERT_TRUE(standin::WritePngRgba(Graphics() + "ink.png", rgba.data(), 100, 30));
+    const Texture* t = renderer->GetTexture("ink.png", false, true);
+    ASSERT_TRUE(t->inkFound);
+    EXPECT_EQ(t->paddedWidth, 128);
+    EXPECT_EQ(t->paddedHeight, 32);
+    EXPECT_EQ(t->alphaInk.left, 20);
+    EXPECT_EQ(t->alphaInk.top, 3);
+    EXPECT_EQ(t->alphaInk.right, 60);
+    EXPECT_EQ(t->alphaInk.bottom, 12);
+    EXPECT_EQ(t->colourInk.left, 0);
+    EXPECT_EQ(t->colourInk.top, 1);
+    EXPECT_EQ(t->colourInk.right, 80);
+    EXPECT_EQ(t->colourInk.bottom, 30);
+
+    // Without a picture there is no ink to go by: such a texture draws flat colour.
+    EXPECT_FALSE(renderer->GetTexture("missing.png", false, true)->inkFound);
+    glrec::FailNextCall("glBindTexture");
+    ASSERT_TRUE(standin::WritePngRgba(Graphics() + "unbound.png", rgba.data(), 100, 30));
+    EXPECT_FALSE(renderer->GetTexture("unbound.png", false, true)->inkFound);
+}
+
 TEST_F(TextureTest, TheFirstRequestsFlagsChooseTheFilteringForGood) {
     const struct {
         bool mipmaps, smooth;
