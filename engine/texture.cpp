@@ -122,6 +122,53 @@ Side TrimSide(SideCut& s, int32_t size, int32_t lo, int32_t hi) {
     return Side::Cut;
 }
 
+// Which channels of a picture carry anything, to upload it in the smallest format that gives
+// the same texels under the game's texture environment (modulate), where an alpha texture
+// reads as white with its alpha and a luminance one as grey: white everywhere needs the
+// alpha alone, grey everywhere one or two bytes, opaque everywhere no alpha.
+struct PictureChannels {
+    bool white = true;   // every texel's red, green and blue 255 (the padding is black)
+    bool grey = true;    // red, green and blue equal in every texel
+    bool opaque = true;  // every alpha 255
+    void Note(const uint8_t* p) {
+        white = white && p[0] == 255 && p[1] == 255 && p[2] == 255;
+        grey = grey && p[0] == p[1] && p[1] == p[2];
+        opaque = opaque && p[3] == 255;
+    }
+};
+
+struct Upload {
+    GLenum format = GL_RGBA;
+    std::vector<uint8_t> pixels;  // rows of width texels, packed without padding
+};
+
+Upload PackForUpload(const PictureChannels& c, const SDL_Surface& padded, int32_t width, int32_t height) {
+    Upload u;
+    // The channels each format keeps, as offsets into an RGBA texel.
+    static const int kAlpha[] = {3}, kLuminance[] = {0}, kLuminanceAlpha[] = {0, 3},
+                     kRgb[] = {0, 1, 2}, kRgba[] = {0, 1, 2, 3};
+    const int* keep = kRgba;
+    int count = 4;
+    if (c.white) {
+        u.format = GL_ALPHA, keep = kAlpha, count = 1;
+    } else if (c.grey && c.opaque) {
+        u.format = GL_LUMINANCE, keep = kLuminance, count = 1;
+    } else if (c.grey) {
+        u.format = GL_LUMINANCE_ALPHA, keep = kLuminanceAlpha, count = 2;
+    } else if (c.opaque) {
+        u.format = GL_RGB, keep = kRgb, count = 3;
+    }
+    u.pixels.resize(size_t(width) * size_t(height) * size_t(count));
+    uint8_t* out = u.pixels.data();
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(padded.pixels) + size_t(y) * padded.pitch;
+        for (int32_t x = 0; x < width; ++x) {
+            for (int k = 0; k < count; ++k) *out++ = row[size_t(x) * 4 + size_t(keep[k])];
+        }
+    }
+    return u;
+}
+
 }  // namespace
 
 int64_t TexturePixelsInUse() { return g_pixelsInUse; }
@@ -210,16 +257,20 @@ void Texture::LoadFile(const std::string& name) {
     SDL_UpperBlit(image, &source, padded, &destination);
     if (savedFlags & SDL_SRCALPHA) SDL_SetAlpha(image, savedFlags, savedAlpha);
 
-    // What of the picture can show, for the drawing code that skips the rest.
+    // What of the picture can show, for the drawing code that skips the rest, and what the
+    // smallest upload format that keeps it must hold.
     SDL_LockSurface(padded);
+    PictureChannels channels;
     for (int32_t y = 0; y < paddedHeight; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(padded->pixels) + size_t(y) * padded->pitch;
         for (int32_t x = 0; x < paddedWidth; ++x) {
             const uint8_t* p = row + size_t(x) * 4;
             if (p[3] > 0) Include(alphaInk, x, y);
             if (p[0] > 0 || p[1] > 0 || p[2] > 0) Include(colourInk, x, y);
+            channels.Note(p);
         }
     }
+    const Upload upload = PackForUpload(channels, *padded, paddedWidth, paddedHeight);
     SDL_UnlockSurface(padded);
 
     glGetError();
@@ -240,10 +291,11 @@ void Texture::LoadFile(const std::string& name) {
         }
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        SDL_LockSurface(padded);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, paddedWidth, paddedHeight, 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, padded->pixels);
-        SDL_UnlockSurface(padded);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GLint(upload.format), paddedWidth, paddedHeight, 0,
+                     upload.format, GL_UNSIGNED_BYTE, upload.pixels.data());
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        uploadFormat = upload.format;
         inkFound = true;
     }
     pixels = int64_t(paddedWidth) * int64_t(paddedHeight);

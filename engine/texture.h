@@ -51,6 +51,10 @@ public:
     // one shows whatever the alpha.
     TexelBox alphaInk;
     TexelBox colourInk;
+    // The format the picture was uploaded in (GL_RGBA, or a smaller one that holds the same
+    // texels: GL_ALPHA for a white picture, GL_LUMINANCE(_ALPHA) for a grey one, GL_RGB for
+    // an opaque one); 0 before an upload.
+    uint32_t uploadFormat = 0;
     // True once the picture was uploaded with its ink found. Without a picture the texture
     // draws flat colour, which the ink boxes say nothing about.
     bool inkFound = false;
