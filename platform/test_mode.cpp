@@ -132,6 +132,9 @@ TestMode::TestMode() {
         // Even a script that cannot be read runs the deterministic mode: its clock and seed.
         scripted_ = true;
         UseFixedClock(kScriptStartMicros, kScriptStepMicros);
+        // A measurement of the whole program wants a player's frame rate from its script too.
+        const char* pace = std::getenv("QUORVANE_TEST_PACE");
+        paced_ = pace && std::string(pace) == "1";
     }
     if (const char* path = std::getenv("QUORVANE_TEST_TRACE"); path && path[0]) {
         trace_ = std::fopen(path, "w");

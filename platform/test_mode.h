@@ -2,6 +2,8 @@
 // a trace of the input routed to the game and a frame count; and for real-time tests a status
 // to wait on and a hold on the clock. Switched on only by its settings:
 //   QUORVANE_TEST_SCRIPT=FILE  fixed clock and seed; input, saved frames and the end from FILE
+//   QUORVANE_TEST_PACE=1       with a script, frames still keep the display's 60 Hz pace (they
+//                              otherwise follow one another as fast as they are drawn)
 //   QUORVANE_TEST_TRACE=FILE   every input event the game receives, one line each
 //   QUORVANE_TEST_STATS=FILE   frames shown, wall and processor time, written at exit
 //   QUORVANE_TEST_STATUS=FILE  rewritten whole after every frame shown: "frame N" (the frames
@@ -53,6 +55,7 @@ public:
     static TestMode& Get();
 
     bool Scripted() const { return scripted_; }
+    bool Paced() const { return paced_; }
     const std::vector<ScriptEntry>& Script() const { return script_; }
     void Trace(int frame, int type, float x, float y, int deviceWidth);
     void CountFrame();
@@ -64,6 +67,7 @@ private:
     void WriteStats();
 
     bool scripted_ = false;
+    bool paced_ = false;
     std::vector<ScriptEntry> script_;
     FILE* trace_ = nullptr;
     std::string statsPath_;
