@@ -21,6 +21,7 @@
 #include "shell/main_loop.h"
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <execinfo.h>
@@ -411,7 +412,39 @@ int MeasureLoading() {
     std::printf("], \"rss_after_step_mb\": [");
     for (size_t i = 0; i < rss.size(); ++i) std::printf("%s%.1f", i ? ", " : "", rss[i]);
     // The third step is LoadResources(true), and nothing else.
-    std::printf("], \"load_resources_ms\": %.3f}\n", steps.size() > 2 ? steps[2] : -1.0);
+    std::printf("], \"load_resources_ms\": %.3f, ", steps.size() > 2 ? steps[2] : -1.0);
+    // What the loaded data holds: the sounds' samples, and the textures as uploaded (with their
+    // mipmaps, a third more) beside what the same textures would hold uploaded as RGBA.
+    size_t soundBytes = 0;
+    for (const auto& [name, chunk] : game->audio.samples) soundBytes += chunk ? chunk->alen : 0;
+    double textureBytes = 0, rgbaBytes = 0;
+    std::map<std::string, int> formats;
+    for (const auto& [name, texture] : game->renderer.textures) {
+        const double texels = double(texture->paddedWidth) * double(texture->paddedHeight) *
+                              (texture->mipmaps ? 4.0 / 3.0 : 1.0);
+        int bytes = 4;
+        const char* format = "RGBA";
+        switch (texture->uploadFormat) {
+            case GL_ALPHA: bytes = 1, format = "ALPHA"; break;
+            case GL_LUMINANCE: bytes = 1, format = "LUMINANCE"; break;
+            case GL_LUMINANCE_ALPHA: bytes = 2, format = "LUMINANCE_ALPHA"; break;
+            case GL_RGB: bytes = 3, format = "RGB"; break;
+            case GL_RGBA: break;
+            default: format = "none"; bytes = 0; break;
+        }
+        ++formats[format];
+        textureBytes += texels * bytes;
+        rgbaBytes += bytes ? texels * 4 : 0;
+    }
+    std::printf("\"sounds\": %zu, \"sound_bytes\": %zu, \"textures\": %zu, \"texture_bytes\": %.0f, "
+                "\"texture_bytes_as_rgba\": %.0f, \"texture_formats\": {",
+                game->audio.samples.size(), soundBytes, game->renderer.textures.size(), textureBytes, rgbaBytes);
+    bool first = true;
+    for (const auto& [format, count] : formats) {
+        std::printf("%s\"%s\": %d", first ? "" : ", ", format.c_str(), count);
+        first = false;
+    }
+    std::printf("}}\n");
     delete game;
     for (const char* data : {"Audio", "Graphics", "Config"}) unlink((folder + "/" + data).c_str());
     rmdir(folder.c_str());
