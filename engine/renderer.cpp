@@ -276,10 +276,10 @@ void Renderer::DrawQuad2D(float x1, float y1, float x2, float y2, uint32_t colou
     if (const Texture* t = InkedTexture()) {
         const TexelBox& ink = blendMode_ == kBlendAddIgnoringAlpha ? t->colourInk : t->alphaInk;
         const int32_t margin = FilterMargin(*t, q, t->paddedWidth, t->paddedHeight);
-        if (!ReachesInk(q, ink, t->paddedWidth, t->paddedHeight, margin)) return;
         // A turned quad's part would turn about another centre; a shaken viewport scales the
         // picture off the grid that cutting relies on.
-        if (rotation == 0 && viewportOneToOne_) TrimToInk(q, ink, t->paddedWidth, t->paddedHeight, margin);
+        const bool cut = rotation == 0 && viewportOneToOne_;
+        if (!CutToInk(q, ink, t->paddedWidth, t->paddedHeight, margin, cut)) return;
     }
     float xy[8] = {q.x1, q.y1, q.x2, q.y1, q.x2, q.y2, q.x1, q.y2};
     const float uv[8] = {q.u0, q.v0, q.u1, q.v0, q.u1, q.v1, q.u0, q.v1};

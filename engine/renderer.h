@@ -101,7 +101,7 @@ public:
     // For code that builds its own batches of 2D quads (text) and skips what cannot show:
     // false when the blending in force makes this colour and alpha invisible; false when the
     // rectangle lies off the screen; the bound texture when what of it is transparent is
-    // known and the blending leaves the picture alone there (so that TrimToInk may cut a
+    // known and the blending leaves the picture alone there (so that CutToInk may cut a
     // quad down), otherwise null.
     bool BlendingShows(uint32_t colour, float alpha) const;
     bool OnScreen(float x1, float y1, float x2, float y2) const;

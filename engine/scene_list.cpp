@@ -12,7 +12,7 @@ const float kNoPosition[3] = {std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::quiet_NaN(),
                               std::numeric_limits<float>::quiet_NaN()};
 
-int32_t CellOf(float v, float cellSize) { return int32_t(std::floor(v / cellSize)); }
+int32_t CellOf(float v, float perCell) { return int32_t(std::floor(v * perCell)); }
 
 }  // namespace
 
@@ -213,7 +213,7 @@ void SceneList::Place(Node* node) {
         Chain(wide_, node);
         return;
     }
-    const int32_t cellX = CellOf(x, CellSize(level)), cellZ = CellOf(z, CellSize(level));
+    const int32_t cellX = CellOf(x, kPerCell[level]), cellZ = CellOf(z, kPerCell[level]);
     const uint64_t key = CellKey(level, cellX, cellZ);
     largest_[level] = std::max(largest_[level], r);
     const CellEntry entry{x, y, z, r, node, key};

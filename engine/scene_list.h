@@ -119,8 +119,12 @@ private:
     // the largest radius placed there. What fits no level is tested by every query.
     static constexpr int kLevels = 4;
     static constexpr float kFinestCell = 16.0f;
-    static float CellSize(int level) { return kFinestCell * float(1 << (2 * level)); }
-    static float LargestRadius(int level) { return CellSize(level) / 2; }
+    static constexpr float kCellSize[kLevels] = {kFinestCell, kFinestCell * 4, kFinestCell * 16,
+                                                 kFinestCell * 64};
+    // Powers of two: multiplying by one of these divides exactly.
+    static constexpr float kPerCell[kLevels] = {1 / kCellSize[0], 1 / kCellSize[1],
+                                                1 / kCellSize[2], 1 / kCellSize[3]};
+    static float LargestRadius(int level) { return kCellSize[level] / 2; }
     // Coordinates beyond this stay out of the cells, whose numbers must fit in 22 bits.
     static constexpr float kLargestCelledCoordinate = 1.0e6f;
     static constexpr float kLargestCellNumber = float(1 << 21);
@@ -200,10 +204,10 @@ const std::vector<uint32_t>* SceneList::FindNear(float x0, float x1, float z0, f
     for (int level = 0; level < kLevels; ++level) {
         if (celled_[level] == 0) continue;
         const float e = largest_[level] * radiusScale * (1 + radiusSlack) + margin;
-        const float size = CellSize(level);
+        const float per = kPerCell[level];
         Range& r = ranges[level];
-        r = {std::floor((x0 - e) / size), std::floor((x1 + e) / size),
-             std::floor((z0 - e) / size), std::floor((z1 + e) / size)};
+        r = {std::floor((x0 - e) * per), std::floor((x1 + e) * per), std::floor((z0 - e) * per),
+             std::floor((z1 + e) * per)};
         // In floats, so that a wild box cannot overflow the count or the cell numbers.
         if (!(float(cells) + (r.x1 - r.x0 + 1) * (r.z1 - r.z0 + 1) <= float(kMostCellsPerQuery)) ||
             !(std::fabs(r.x0) <= kLargestCellNumber && std::fabs(r.x1) <= kLargestCellNumber &&

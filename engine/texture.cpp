@@ -81,18 +81,19 @@ bool OnSubpixelGrid(float p) {
     return std::fabs(p) < 16384.0f && scaled == std::floor(scaled);
 }
 
-// One side of TrimToInk, in texels: the quad runs from p1 to p2 while the coordinate runs from
+// One side of CutToInk, in texels: the quad runs from p1 to p2 while the coordinate runs from
 // c0 to c1 over a texture `size` texels wide, and only texels lo..hi can show.
 enum class Side {
     Nothing,  // no texel it draws from can show
-    Inexact,  // drawn whole: a part of it would not be drawn as exactly the same pixels
+    Inexact,  // drawn whole: a part of it would not be drawn as exactly the same pixels (or
+              // no cut was asked for)
     Whole,    // drawn whole, as exact as a part would be, and no part is smaller
     Cut,      // cut down to the part that can show
 };
 struct SideCut {
     float p1, p2, c0, c1;
 };
-Side TrimSide(SideCut& s, int32_t size, int32_t lo, int32_t hi) {
+Side TrimSide(SideCut& s, int32_t size, int32_t lo, int32_t hi, bool cut) {
     const double t0 = double(s.c0) * size, t1 = double(s.c1) * size;
     if (!std::isfinite(t0) || !std::isfinite(t1)) return Side::Inexact;
     const double first = std::min(t0, t1), last = std::max(t0, t1);
@@ -100,6 +101,7 @@ Side TrimSide(SideCut& s, int32_t size, int32_t lo, int32_t hi) {
     const double reachedFirst = std::clamp(first, 0.0, double(size));
     const double reachedLast = std::clamp(last, 0.0, double(size));
     if (!(reachedLast > lo && reachedFirst < hi)) return Side::Nothing;
+    if (!cut) return Side::Inexact;
     // Only from texel edges within the texture, at a power of two pixels a texel, from corners
     // on the rasterizer's subpixel grid: then every pixel centre of the quad falls on the
     // sampler's own grid of 1/256 texel, where the rounding of a part's interpolation (whose
@@ -131,9 +133,9 @@ struct PictureChannels {
     bool grey = true;    // red, green and blue equal in every texel
     bool opaque = true;  // every alpha 255
     void Note(const uint8_t* p) {
-        white = white && p[0] == 255 && p[1] == 255 && p[2] == 255;
-        grey = grey && p[0] == p[1] && p[1] == p[2];
-        opaque = opaque && p[3] == 255;
+        white &= (p[0] & p[1] & p[2]) == 255;
+        grey &= p[0] == p[1] && p[1] == p[2];
+        opaque &= p[3] == 255;
     }
 };
 
@@ -175,26 +177,24 @@ int64_t TexturePixelsInUse() { return g_pixelsInUse; }
 
 Texture::~Texture() { g_pixelsInUse -= pixels; }
 
-bool ReachesInk(const TexturedQuad& q, const TexelBox& ink, int32_t width, int32_t height,
-                int32_t margin) {
+bool CutToInk(TexturedQuad& q, const TexelBox& ink, int32_t width, int32_t height, int32_t margin,
+              bool cut) {
     if (width <= 0 || height <= 0) return true;
     if (ink.Empty()) return false;
     SideCut across{q.x1, q.x2, q.u0, q.u1}, down{q.y1, q.y2, q.v0, q.v1};
-    return TrimSide(across, width, ink.left - margin, ink.right + margin) != Side::Nothing &&
-           TrimSide(down, height, ink.top - margin, ink.bottom + margin) != Side::Nothing;
-}
-
-void TrimToInk(TexturedQuad& q, const TexelBox& ink, int32_t width, int32_t height, int32_t margin) {
-    if (width <= 0 || height <= 0 || ink.Empty()) return;
-    SideCut across{q.x1, q.x2, q.u0, q.u1}, down{q.y1, q.y2, q.v0, q.v1};
-    const Side x = TrimSide(across, width, ink.left - margin, ink.right + margin);
-    const Side y = TrimSide(down, height, ink.top - margin, ink.bottom + margin);
+    const Side x = TrimSide(across, width, ink.left - margin, ink.right + margin, cut);
+    if (x == Side::Nothing) return false;
+    const Side y = TrimSide(down, height, ink.top - margin, ink.bottom + margin, cut);
+    if (y == Side::Nothing) return false;
     // A side cut while the other is inexact would change how the whole is drawn.
-    if (x == Side::Nothing || y == Side::Nothing || x == Side::Inexact || y == Side::Inexact) return;
-    q = {across.p1, down.p1, across.p2, down.p2, across.c0, down.c0, across.c1, down.c1};
+    if (cut && x != Side::Inexact && y != Side::Inexact) {
+        q = {across.p1, down.p1, across.p2, down.p2, across.c0, down.c0, across.c1, down.c1};
+    }
+    return true;
 }
 
 int32_t FilterMargin(const Texture& texture, const TexturedQuad& q, int32_t width, int32_t height) {
+    if (!texture.mipmaps) return 2;
     constexpr int32_t kWhole = 1 << 20;  // past any texture's side: nothing is trimmed
     const float across = std::fabs(q.x2 - q.x1), down = std::fabs(q.y2 - q.y1);
     const float texelsAcross = std::fabs(q.u1 - q.u0) * float(width);
@@ -202,7 +202,6 @@ int32_t FilterMargin(const Texture& texture, const TexturedQuad& q, int32_t widt
     const float perPixel = std::max(across > 0 ? texelsAcross / across : std::numeric_limits<float>::infinity(),
                                     down > 0 ? texelsDown / down : std::numeric_limits<float>::infinity());
     if (!(perPixel < float(kWhole))) return kWhole;
-    if (!texture.mipmaps) return 2;
     // Magnified well below a texel a pixel: the picture's own level only.
     if (perPixel < 0.75f) return 2;
     // Levels up to one past the one the pixel's size picks can be blended in; a texel of
@@ -263,11 +262,26 @@ void Texture::LoadFile(const std::string& name) {
     PictureChannels channels;
     for (int32_t y = 0; y < paddedHeight; ++y) {
         const uint8_t* row = static_cast<const uint8_t*>(padded->pixels) + size_t(y) * padded->pitch;
+        int32_t alphaFirst = -1, alphaLast = -1, colourFirst = -1, colourLast = -1;
         for (int32_t x = 0; x < paddedWidth; ++x) {
             const uint8_t* p = row + size_t(x) * 4;
-            if (p[3] > 0) Include(alphaInk, x, y);
-            if (p[0] > 0 || p[1] > 0 || p[2] > 0) Include(colourInk, x, y);
+            if (p[3] > 0) {
+                if (alphaFirst < 0) alphaFirst = x;
+                alphaLast = x;
+            }
+            if ((p[0] | p[1] | p[2]) != 0) {
+                if (colourFirst < 0) colourFirst = x;
+                colourLast = x;
+            }
             channels.Note(p);
+        }
+        if (alphaFirst >= 0) {
+            Include(alphaInk, alphaFirst, y);
+            Include(alphaInk, alphaLast, y);
+        }
+        if (colourFirst >= 0) {
+            Include(colourInk, colourFirst, y);
+            Include(colourInk, colourLast, y);
         }
     }
     const Upload upload = PackForUpload(channels, *padded, paddedWidth, paddedHeight);

@@ -71,17 +71,16 @@ struct TexturedQuad {
 
 // False when no pixel of q can reach a texel of ink in a texture of width x height texels,
 // the ink box widened by margin texels on each side (beyond the texture its edge texels
-// repeat): nothing of q would show.
-bool ReachesInk(const TexturedQuad& q, const TexelBox& ink, int32_t width, int32_t height,
-                int32_t margin);
-// Cuts q (which reaches the ink) down to the part that can show, where that part is drawn as
-// exactly the same pixels as the whole quad draws there: when q is drawn at a power of two
-// pixels a texel (a picture at its own size, or scaled by two), with corners on the
-// rasterizer's grid of 1/256 pixel and texture coordinates on texel edges, so that every
-// pixel centre falls on the sampler's grid of 1/256 texel, where the different rounding of
-// the part's interpolation vanishes. Any other quad is left whole. The caller makes sure the
-// quad is drawn axis-aligned and that the 2D mode maps its pixels one to one.
-void TrimToInk(TexturedQuad& q, const TexelBox& ink, int32_t width, int32_t height, int32_t margin);
+// repeat): nothing of q would show. Otherwise true and, when cut is asked for, q is cut down to
+// the part that can show, where that part is drawn as exactly the same pixels as the whole quad
+// draws there: when q is drawn at a power of two pixels a texel (a picture at its own size, or
+// scaled by two), with corners on the rasterizer's grid of 1/256 pixel and texture coordinates
+// on texel edges, so that every pixel centre falls on the sampler's grid of 1/256 texel, where
+// the different rounding of the part's interpolation vanishes. Any other quad is left whole.
+// The caller makes sure a cut quad is drawn axis-aligned and that the 2D mode maps its pixels
+// one to one.
+bool CutToInk(TexturedQuad& q, const TexelBox& ink, int32_t width, int32_t height, int32_t margin,
+              bool cut);
 
 // The texels around the ink that filtering can still blend into a pixel of q: one for the
 // picture's own level, more when mipmaps of a picture drawn smaller than its size reach
