@@ -8,8 +8,9 @@
 //                  frame that draws the main menu (and to the window's opening, and to the
 //                  entry into the menus)
 //   --digest=N     a fingerprint of 300 frames of play in the scene of size N: the whole draw
-//                  stream, the score and the objects left (a change that keeps the game's
-//                  behaviour keeps it)
+//                  stream, the play alone (every object's position, every frame), the score
+//                  and the objects left (a change that keeps the game's behaviour keeps the
+//                  play's, one that keeps its drawing the stream's)
 // Every GL measurement needs a display (scripts/bench gives it one under Xvfb).
 #include "bench/alloc_count.h"
 #include "bench/bench_scene.h"
@@ -462,6 +463,8 @@ int Digest(int n) {
     auto mix = [&hash](const uint8_t* p, size_t size) {
         for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
     };
+    // The play alone, whatever the drawing: every object's place in list order, every frame.
+    uint64_t state = 1469598103934665603ull;
     for (int i = 0; i < 300; ++i) {
         glstream::Record(&recording);
         game.Frame();
@@ -469,9 +472,17 @@ int Digest(int n) {
         glstream::Stop();
         mix(reinterpret_cast<const uint8_t*>(recording.words.data()), recording.words.size() * 4);
         mix(recording.data.data(), recording.data.size());
+        if (game.game().scene) {
+            std::swap(hash, state);
+            for (const SceneList* list : {&game.game().scene->objects, &game.game().scene->overlays}) {
+                for (SceneObject* o : *list) mix(reinterpret_cast<const uint8_t*>(o->GetPosition()), 12);
+            }
+            std::swap(hash, state);
+        }
     }
-    std::printf("{\"n\": %d, \"stream_hash\": \"%016llx\", \"score\": %.3f, \"objects\": %zu}\n", n,
-                static_cast<unsigned long long>(hash), double(game.game().score), game.SceneObjects());
+    std::printf("{\"n\": %d, \"stream_hash\": \"%016llx\", \"state_hash\": \"%016llx\", \"score\": %.3f, "
+                "\"objects\": %zu}\n", n, static_cast<unsigned long long>(hash),
+                static_cast<unsigned long long>(state), double(game.game().score), game.SceneObjects());
     return 0;
 }
 

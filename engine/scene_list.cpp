@@ -36,8 +36,8 @@ void SceneList::Append(SceneObject* object) {
     node->object = object;
     node->prev = tail_;
     node->next = nullptr;
-    node->gridPrev = node->gridNext = nullptr;
     node->where = Where::Nowhere;
+    node->slot = -1;
     if (tail_) {
         tail_->next = node;
     } else {
@@ -49,13 +49,25 @@ void SceneList::Append(SceneObject* object) {
     if (holes_ > 0 && packed_.size() == packed_.capacity()) Pack();
     node->packed = uint32_t(packed_.size());
     packed_.push_back(Packed{node, object, object->GetPosition(), object->GetRadius()});
+    if (gridEnabled_) {
+        // The grid's memory for the newcomer is made now, as the node's is, never in a query
+        // or a move.
+        if (freeSlot_ < 0) {
+            freeSlot_ = int32_t(slots_.size());
+            slots_.push_back(CellEntry{0, 0, 0, 0, 0, nullptr, 0, -1, -1});
+        }
+        node->slot = freeSlot_;
+        freeSlot_ = slots_[size_t(freeSlot_)].next;
+        slots_[size_t(node->slot)] = CellEntry{0, 0, 0, 0, 0, node, 0, -1, -1};
+        if (found_.capacity() < size_) found_.reserve(2 * size_);
+    }
     if (walking_) {
         // A walk that had reached the end goes on with what was spawned during it.
         if (!walkNext_) walkNext_ = node;
         // Its position may still be set after it joined, and it moves before its own update.
         if (gridEnabled_) {
             node->where = Where::Pending;
-            Chain(pending_, node);
+            Chain(pending_, node->slot);
         }
     }
 }
@@ -75,6 +87,11 @@ void SceneList::Unlink(Node* node) {
     }
     --size_;
     TakeOut(node);
+    if (node->slot >= 0) {
+        slots_[size_t(node->slot)].next = freeSlot_;
+        freeSlot_ = node->slot;
+        node->slot = -1;
+    }
     packed_[node->packed] = Packed{nullptr, nullptr, kNoPosition, 0};
     ++holes_;
     node->object = nullptr;
@@ -157,40 +174,40 @@ void SceneList::UpdateAll(float dt) {
 // --- The grid. ---------------------------------------------------------------------------------
 
 void SceneList::EnableGrid() {
-    if (gridEnabled_) return;
+    if (gridEnabled_ || head_) return;
     gridEnabled_ = true;
-    buckets_.resize(kBuckets);
+    buckets_.assign(kBuckets, -1);
     found_.reserve(64);
 }
 
-void SceneList::Chain(Node*& head, Node* node) {
-    node->gridPrev = nullptr;
-    node->gridNext = head;
-    if (head) head->gridPrev = node;
-    head = node;
+void SceneList::Chain(int32_t& head, int32_t slot) {
+    CellEntry& e = slots_[size_t(slot)];
+    e.prev = -1;
+    e.next = head;
+    if (head >= 0) slots_[size_t(head)].prev = slot;
+    head = slot;
 }
 
-void SceneList::Unchain(Node*& head, Node* node) {
-    if (node->gridPrev) {
-        node->gridPrev->gridNext = node->gridNext;
+void SceneList::Unchain(int32_t& head, int32_t slot) {
+    CellEntry& e = slots_[size_t(slot)];
+    if (e.prev >= 0) {
+        slots_[size_t(e.prev)].next = e.next;
     } else {
-        head = node->gridNext;
+        head = e.next;
     }
-    if (node->gridNext) node->gridNext->gridPrev = node->gridPrev;
-    node->gridPrev = node->gridNext = nullptr;
+    if (e.next >= 0) slots_[size_t(e.next)].prev = e.prev;
+    e.prev = e.next = -1;
 }
 
 void SceneList::TakeOut(Node* node) {
     switch (node->where) {
         case Where::Nowhere: return;
-        case Where::Wide: Unchain(wide_, node); break;
-        case Where::Pending: Unchain(pending_, node); break;
+        case Where::Wide: Unchain(wide_, node->slot); break;
+        case Where::Pending: Unchain(pending_, node->slot); break;
         case Where::Cell: {
-            std::vector<CellEntry>& bucket = buckets_[node->bucket];
-            --celled_[bucket[node->slot].key >> 60];
-            bucket[node->slot] = bucket.back();
-            bucket[node->slot].node->slot = node->slot;
-            bucket.pop_back();
+            const CellEntry& e = slots_[size_t(node->slot)];
+            --celled_[e.key >> 60];
+            Unchain(buckets_[e.bucket], node->slot);
             break;
         }
     }
@@ -210,25 +227,23 @@ void SceneList::Place(Node* node) {
         if (node->where == Where::Wide) return;
         TakeOut(node);
         node->where = Where::Wide;
-        Chain(wide_, node);
+        Chain(wide_, node->slot);
         return;
     }
     const int32_t cellX = CellOf(x, kPerCell[level]), cellZ = CellOf(z, kPerCell[level]);
     const uint64_t key = CellKey(level, cellX, cellZ);
     largest_[level] = std::max(largest_[level], r);
-    const CellEntry entry{x, y, z, r, node, key};
-    if (node->where == Where::Cell) {
-        CellEntry& placed = buckets_[node->bucket][node->slot];
-        if (placed.key == key) {
-            placed = entry;
-            return;
-        }
+    CellEntry& e = slots_[size_t(node->slot)];
+    if (node->where != Where::Cell || e.key != key) {
+        TakeOut(node);
+        node->where = Where::Cell;
+        e.key = key;
+        e.bucket = BucketOf(level, cellX, cellZ);
+        Chain(buckets_[e.bucket], node->slot);
+        ++celled_[level];
     }
-    TakeOut(node);
-    node->where = Where::Cell;
-    node->bucket = BucketOf(level, cellX, cellZ);
-    std::vector<CellEntry>& bucket = buckets_[node->bucket];
-    node->slot = uint32_t(bucket.size());
-    bucket.push_back(entry);
-    ++celled_[level];
+    e.x = x;
+    e.y = y;
+    e.z = z;
+    e.radius = r;
 }

@@ -79,11 +79,7 @@ private:
         Node* next;
         uint32_t packed;  // index of its entry in packed_, which is in list order
         Where where;
-        // In a cell: its bucket and its place there. Wide or pending: the chain of them.
-        uint32_t bucket;
-        uint32_t slot;
-        Node* gridPrev;
-        Node* gridNext;
+        int32_t slot;  // its entry in the grid's slots_, for the node's life in the list
     };
 
     // The same entries in the same order, packed for the queries, which would otherwise chase
@@ -139,19 +135,25 @@ private:
         128 * 128 + 64 * 64 + 2 * 16 * 16};
     static constexpr size_t kBuckets = kFirstBucket[kLevels];
 
-    // An object in a cell: where it was placed, and the cell's key (level and numbers).
+    // An object's entry in the grid: where it was placed, the key of its cell (level and
+    // numbers) and its bucket, and its neighbours in the chain it is in (a cell's bucket, the
+    // wide or the pending ones; -1 ends a chain). Entries live in one array, one for each node
+    // from the moment it joins, so that the chains never need memory during a frame.
     struct CellEntry {
         float x, y, z, radius;
-        Node* node;
         uint64_t key;
+        Node* node;
+        uint32_t bucket;
+        int32_t prev;
+        int32_t next;
     };
 
     void EnableGrid();
     bool GridLive() const { return gridEnabled_ && walking_; }
     void Place(Node* node);
     void TakeOut(Node* node);
-    void Chain(Node*& head, Node* node);
-    void Unchain(Node*& head, Node* node);
+    void Chain(int32_t& head, int32_t slot);
+    void Unchain(int32_t& head, int32_t slot);
     static uint64_t CellKey(int level, int32_t cellX, int32_t cellZ) {
         constexpr int64_t kOffset = int64_t(1) << 22;
         return uint64_t(level) << 60 | uint64_t(cellX + kOffset) << 30 | uint64_t(cellZ + kOffset);
@@ -184,12 +186,14 @@ private:
     Node* walkNext_ = nullptr;
 
     bool gridEnabled_ = false;
-    std::vector<std::vector<CellEntry>> buckets_;  // each grown when needed and kept
-    Node* wide_ = nullptr;
-    Node* pending_ = nullptr;
+    std::vector<CellEntry> slots_;  // grown as nodes join, and kept
+    int32_t freeSlot_ = -1;         // the first unused slot; the others chain through next
+    std::vector<int32_t> buckets_;  // the first slot of each bucket's chain
+    int32_t wide_ = -1;
+    int32_t pending_ = -1;
     float largest_[kLevels] = {};  // the largest radius placed on each level in this walk
     size_t celled_[kLevels] = {};   // objects placed on each level
-    mutable std::vector<uint32_t> found_;  // grown when needed and kept
+    mutable std::vector<uint32_t> found_;  // room for every node, made as they join
 };
 
 template <class Hit>
@@ -222,7 +226,9 @@ const std::vector<uint32_t>* SceneList::FindNear(float x0, float x1, float z0, f
         for (int32_t cz = int32_t(r.z0); cz <= int32_t(r.z1); ++cz) {
             for (int32_t cx = int32_t(r.x0); cx <= int32_t(r.x1); ++cx) {
                 const uint64_t key = CellKey(level, cx, cz);
-                for (const CellEntry& e : buckets_[BucketOf(level, cx, cz)]) {
+                for (int32_t i = buckets_[BucketOf(level, cx, cz)]; i >= 0;) {
+                    const CellEntry& e = slots_[size_t(i)];
+                    i = e.next;
                     // Cells that share the bucket are not the query's; the object being
                     // updated may have left its cell and is tested as it is now, below.
                     if (e.key != key || e.node == walkCurrent_) continue;
@@ -236,8 +242,9 @@ const std::vector<uint32_t>* SceneList::FindNear(float x0, float x1, float z0, f
         const Packed& p = packed_[node->packed];
         if (hit(p.position, p.radius)) found_.push_back(node->packed);
     };
-    for (const Node* node : {wide_, pending_}) {
-        for (; node; node = node->gridNext) {
+    for (const int32_t head : {wide_, pending_}) {
+        for (int32_t i = head; i >= 0; i = slots_[size_t(i)].next) {
+            const Node* node = slots_[size_t(i)].node;
             if (node != walkCurrent_) live(node);
         }
     }
