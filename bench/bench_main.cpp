@@ -26,6 +26,7 @@
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -445,7 +446,24 @@ int MeasureLoading() {
         std::printf("%s\"%s\": %d", first ? "" : ", ", format.c_str(), count);
         first = false;
     }
-    std::printf("}}\n");
+    std::printf("}, ");
+    // The heap after loading: what the program's allocations hold, and what the allocator keeps
+    // free for later ones (resident as far as it was ever touched).
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("\"heap_in_use_bytes\": %zu, \"heap_free_kept_bytes\": %zu, ", heap.uordblks + heap.hblkhd,
+                heap.fordblks);
+    // A second of the menus drawn through the driver: what Mesa makes for the game's drawing
+    // (its shaders for every state the frames use, its buffers).
+    const double rssLoaded = ResidentMegabytes();
+    game->EnterMenus();
+    for (int i = 0; i < 60; ++i) {
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        game->SetScreenSize(bench::BenchGame::kWidth, bench::BenchGame::kHeight);
+        game->Update();
+        game->Draw();
+        glstream::Finish();
+    }
+    std::printf("\"rss_loaded_mb\": %.1f, \"rss_after_menu_frames_mb\": %.1f}\n", rssLoaded, ResidentMegabytes());
     delete game;
     for (const char* data : {"Audio", "Graphics", "Config"}) unlink((folder + "/" + data).c_str());
     rmdir(folder.c_str());

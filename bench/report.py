@@ -223,6 +223,7 @@ def median_run(samples):
     keys = [k for k, v in good[0].items() if isinstance(v, (int, float))]
     out = {k: statistics.median(s[k] for s in good) for k in keys}
     out["runs"] = len(good)
+    out["both_cores_runs"] = [s["both_cores"] for s in good]
     for extra in ("maps", "alloc"):
         if extra in good[0]:
             out[extra] = good[len(good) // 2][extra]
@@ -516,7 +517,7 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
         if same:
             ok = all(same.values())
             summary.append(f"| frames of this build and today's, same script | {', '.join(k + (' same' if v else ' **differ**') for k, v in same.items())} | bit-identical | {verdict(ok)} |")
-        whole_lines = whole_tables(whole)
+        whole_lines = whole_tables(whole, loads[0])
     worst_ratio = max((g["ratio"] for g in gl.values()), default=None)
     if worst_ratio is not None:
         summary.append(f"| game through real GL ÷ GL floor (worst N) | {worst_ratio:.2f} | ≤ 1.3 | {verdict(worst_ratio <= 1.3)} |")
@@ -550,14 +551,15 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
     return text, data_rows, sizes
 
 
-def whole_tables(whole):
+def whole_tables(whole, loaded):
     """The whole-program tables: processor time at 60 Hz, the present, allocations, memory."""
     w, floors = whole["builds"], whole["floors"]
     labels = [l for l in ("this", "against") if l in w]
     names = {"this": "this build", "against": "today's build"}
     out = ["## Whole program", "",
-           "Cores: seconds of processor time a second over the measured stretch (medians of three runs; "
-           "the game's process with all its threads, and its private X server apart).", "",
+           "Cores: seconds of processor time a second over the measured stretch (medians of three runs, "
+           "the range of the three runs' sums in brackets; the game's process with all its threads, and its "
+           "private X server apart).", "",
            "| Run | " + " | ".join(f"{names[l]}: game, X, both" for l in labels) + " | frames a second |",
            "|---|" + "---|" * len(labels) + "---|"]
 
@@ -568,7 +570,9 @@ def whole_tables(whole):
             if not r:
                 cells.append("–")
                 continue
-            cells.append(f"{r['game_cores']:.3f}, {r['x_cores']:.3f}, {r['both_cores']:.3f}")
+            spread = r.get("both_cores_runs", [])
+            extent = f" ({min(spread):.3f}–{max(spread):.3f})" if len(spread) > 1 else ""
+            cells.append(f"{r['game_cores']:.3f}, {r['x_cores']:.3f}, {r['both_cores']:.3f}{extent}")
             fps = r["frames_per_second"]
         out.append(f"| {title} | " + " | ".join(cells) + f" | {fmt(fps, 1)} |")
 
@@ -614,8 +618,26 @@ def whole_tables(whole):
             else:
                 rest += d
         out.append(f"| other files | | | {rest / 1024:+.1f} |")
+        anonymous = (game_maps["anonymous_kb"] - empty_maps["anonymous_kb"]) / 1024
         out.append(f"| anonymous (heaps, the driver's buffers and code) | {game_maps['anonymous_kb'] / 1024:.1f} | "
-                   f"{empty_maps['anonymous_kb'] / 1024:.1f} | {(game_maps['anonymous_kb'] - empty_maps['anonymous_kb']) / 1024:+.1f} |")
+                   f"{empty_maps['anonymous_kb'] / 1024:.1f} | {anonymous:+.1f} |")
+        if "heap_free_kept_bytes" in loaded:
+            llvm = sum(d for d, n in diffs if n.startswith("libLLVM")) / 1024
+            libraries = sum(d for d, n in diffs if not n.startswith("libLLVM")) / 1024
+            sounds = loaded["sound_bytes"] / 2**20
+            textures = loaded["texture_bytes"] / 2**20
+            kept = loaded["heap_free_kept_bytes"] / 2**20
+            drawing = loaded["rss_after_menu_frames_mb"] - loaded["rss_loaded_mb"]
+            total = this["play"]["rss_mb"] - this["empty"]["rss_mb"]
+            out += ["", f"What this build's busy onslaught holds over the empty surface, by cause ({total:.1f} MB "
+                        "resident at the end of the stretch):", "",
+                    "| Cause | MB | counted as |", "|---|---|---|",
+                    f"| the sounds' samples | {sounds:.1f} | the chunks' lengths (16-bit stereo at 44.1 kHz, from mono files) |",
+                    f"| the textures, in the driver's memory | {textures:.1f} | their sizes in their upload formats, mipmaps a third more; pictures loaded at play's start not counted |",
+                    f"| the allocator's free memory kept after loading | {kept:.1f} | `mallinfo2` after loading: freed decoding buffers not given back |",
+                    f"| LLVM's code pages | {llvm:.1f} | the mapping's difference: Mesa compiling the game's drawing states |",
+                    f"| other libraries' pages | {libraries:.1f} | the other mappings' differences (SDL_mixer, the decoders, the game's own code, ...) |",
+                    f"| the rest of the anonymous memory | {anonymous - sounds - textures - kept:.1f} | the driver's shaders and buffers for the game's frames (drawing the menus' first second adds {drawing:.1f} MB, LLVM's pages among them), the game's objects, meshes, fonts and tables, SDL's and X's buffers |"]
     out.append("")
     return out
 
