@@ -117,8 +117,10 @@ bool OpenDisplay() {
 
 // One game for the whole suite: loading is measured on its own, and a scene is rebuilt from
 // nothing at each episode.
+bench::BenchGame* g_theGame = nullptr;
+
 bench::BenchGame& TheGame() {
-    static bench::BenchGame* game = nullptr;
+    bench::BenchGame*& game = g_theGame;
     if (!game) {
         // Without a display the textures are made inside a recording, with made-up names.
         glstream::Recording loading;
@@ -553,7 +555,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--loading") == 0) return MeasureLoading();
         if (std::strncmp(argv[i], "--digest=", 9) == 0) {
             g_haveDisplay = OpenDisplay();
-            return Digest(std::atoi(argv[i] + 9));
+            const int status = Digest(std::atoi(argv[i] + 9));
+            if (g_theGame) g_theGame->RemoveFolder();
+            return status;
         }
         if (std::strcmp(argv[i], "--first-menu") == 0) {
             return RunApplication([]() -> GameFoundation* { return new FirstMenuGame(); });
@@ -573,6 +577,8 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
-    // The game and the display are left to the process's end, as the game's own exit does.
+    // The game and the display are left to the process's end, as the game's own exit does;
+    // only its folder goes.
+    if (g_theGame) g_theGame->RemoveFolder();
     std::_Exit(0);
 }
