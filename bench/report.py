@@ -317,12 +317,12 @@ def whole_program(builds, data, work, env, repeats, preload, short=False):
             results[label][kind] = median_run(samples[label][kind])
     # The same script and the same frames: the builds' pictures must be the same.
     same = {}
-    for stretch in ("menus", "play"):
-        for edge in ("start", "end"):
-            pictures = [os.path.join(work, f"{stretch}-{label}-0", f"{edge}.png") for label, _ in builds]
-            if all(os.path.exists(p) for p in pictures):
-                contents = [open(p, "rb").read() for p in pictures]
-                same[f"{stretch} {edge}"] = all(c == contents[0] for c in contents)
+    for label, _ in builds[1:]:
+        for stretch in ("menus", "play"):
+            for edge in ("start", "end"):
+                pictures = [os.path.join(work, f"{stretch}-{l}-0", f"{edge}.png") for l in ("this", label)]
+                if all(os.path.exists(p) for p in pictures):
+                    same[f"{label}: {stretch} {edge}"] = open(pictures[0], "rb").read() == open(pictures[1], "rb").read()
     return {"builds": results, "floors": floors, "same_pictures": same, "player": player_report}
 
 
@@ -392,7 +392,8 @@ def main():
     parser.add_argument("--data", required=True)
     parser.add_argument("--short", action="store_true")
     parser.add_argument("--repeats", type=int, default=5)
-    parser.add_argument("--against", help="another build folder, measured side by side")
+    parser.add_argument("--against", action="append", default=[],
+                        help="another build folder, measured side by side, as NAME=FOLDER (may be given again)")
     parser.add_argument("--plot-only", action="store_true", help="redraw the plot of OUT's table")
     args = parser.parse_args()
     if args.plot_only:
@@ -400,8 +401,15 @@ def main():
         return
     repeats = 1 if args.short else args.repeats
     build, out = os.path.abspath(args.build), os.path.abspath(args.out)
-    against = os.path.abspath(args.against) if args.against else None
-    builds = [("this", build)] + ([("against", against)] if against else [])
+    others = []
+    for given in args.against:
+        name, _, folder = given.rpartition("=")
+        name = name or os.path.basename(os.path.normpath(folder))
+        if name == "this" or name in (n for n, _ in others) or "-" in name:
+            sys.exit(f"bench: another build needs a name of its own, without '-': {given}")
+        others.append((name, os.path.abspath(folder)))
+    against = others[0][1] if others else None
+    builds = [("this", build)] + others
     os.makedirs(out, exist_ok=True)
     work = tempfile.mkdtemp(prefix="quorvane-bench-")
     xvfb, display = start_xvfb(work)
@@ -436,7 +444,8 @@ def main():
         xvfb.wait()
         shutil.rmtree(work, ignore_errors=True)
 
-    text, data_rows, sizes_run = tables(rows, against_rows, loads, against_loads, menus, whole, load, load_after)
+    text, data_rows, sizes_run = tables(rows, against_rows, loads, against_loads, menus, whole, load, load_after,
+                                        [name for name, _ in builds])
     with open(os.path.join(out, "results.md"), "w") as f:
         f.write(text)
     with open(os.path.join(out, "results.json"), "w") as f:
@@ -450,7 +459,7 @@ def main():
     plot(out, max(sizes_run) if sizes_run else 300)
 
 
-def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_after):
+def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_after, labels):
     play, queries = rows.get("BM_PlayFrame", {}), rows.get("BM_PlayFrameQueries", {})
     gl, allocs = rows.get("BM_GLRatio", {}), rows.get("BM_Allocations", {})
     sizes = sorted(play)
@@ -459,7 +468,7 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
         return b["real_time"]  # reported in milliseconds
 
     old_play = against_rows.get("BM_PlayFrame", {})
-    lines = ["| N | objects | play frame, own cost (ms) | today's build (ms) | of it in queries | queries a frame | game through GL (ms) | GL floor (ms) | game ÷ floor | allocations / frame | of them beyond spawned objects |",
+    lines = [f"| N | objects | play frame, own cost (ms) | {labels[1] if len(labels) > 1 else 'another build'} (ms) | of it in queries | queries a frame | game through GL (ms) | GL floor (ms) | game ÷ floor | allocations / frame | of them beyond spawned objects |",
              "|---|---|---|---|---|---|---|---|---|---|---|"]
     data_rows = []
     menu, menu_gl = rows.get("BM_MenuFrame", {}).get(0), rows.get("BM_MenuGLRatio", {}).get(0)
@@ -494,14 +503,21 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
     whole_lines = []
     if whole:
         w = whole["builds"]
-        this, today = w["this"], w.get("against")
+        first = labels[1] if len(labels) > 1 else None
+        this, today = w["this"], (w.get(first) if first else None)
         floors = whole["floors"]
         if today and this["menus"] and today["menus"]:
             r = this["menus"]["both_cores"] / today["menus"]["both_cores"]
-            summary.append(f"| menus, game + X server, against today's build | {this['menus']['both_cores']:.3f} ÷ {today['menus']['both_cores']:.3f} cores = {r:.2f} | ≤ 0.6 | {verdict(r <= 0.6)} |")
+            summary.append(f"| menus, game + X server, against {first} | {this['menus']['both_cores']:.3f} ÷ {today['menus']['both_cores']:.3f} cores = {r:.2f} | ≤ 0.6 | {verdict(r <= 0.6)} |")
         if today and this["play"] and today["play"]:
             r = this["play"]["both_cores"] / today["play"]["both_cores"]
-            summary.append(f"| busy onslaught at 60 Hz, game + X server, against today's build | {this['play']['both_cores']:.3f} ÷ {today['play']['both_cores']:.3f} cores = {r:.2f} | ≤ 0.7 | {verdict(r <= 0.7)} |")
+            summary.append(f"| busy onslaught at 60 Hz, game + X server, against {first} | {this['play']['both_cores']:.3f} ÷ {today['play']['both_cores']:.3f} cores = {r:.2f} | ≤ 0.7 | {verdict(r <= 0.7)} |")
+        for other in labels[2:]:
+            o = w.get(other)
+            for stretch, what in (("menus", "menus"), ("play", "busy onslaught")):
+                if o and o[stretch] and this[stretch]:
+                    r = this[stretch]["both_cores"] / o[stretch]["both_cores"]
+                    summary.append(f"| {what}, game + X server, against {other} | {this[stretch]['both_cores']:.3f} ÷ {o[stretch]['both_cores']:.3f} cores = {r:.2f} | (the same ratio against another build) | – |")
         if floors.get("menus") and this["menus"]:
             r = this["menus"]["both_cores"] / floors["menus"]["both_cores"]
             summary.append(f"| menu frame against the picture floor (game + X server) | {this['menus']['both_cores']:.3f} ÷ {floors['menus']['both_cores']:.3f} cores = {r:.2f} | stated; ≤ 2.5 | {verdict(r <= 2.5)} |")
@@ -511,12 +527,12 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
             old = ""
             if today and today["empty"]:
                 old_peak = max(today["menus"]["peak_rss_mb"], today["play"]["peak_rss_mb"])
-                old = f" (today's build {old_peak - today['empty']['peak_rss_mb']:.1f} MB)"
+                old = f" ({first} {old_peak - today['empty']['peak_rss_mb']:.1f} MB)"
             summary.append(f"| resident memory over the empty program (peak) | {peak:.1f} − {this['empty']['peak_rss_mb']:.1f} MB = {over:.1f} MB{old} | ≤ 40 MB | {verdict(over <= 40)} |")
         same = whole["same_pictures"]
         if same:
             ok = all(same.values())
-            summary.append(f"| frames of this build and today's, same script | {', '.join(k + (' same' if v else ' **differ**') for k, v in same.items())} | bit-identical | {verdict(ok)} |")
+            summary.append(f"| frames of this build and the others, same script | {', '.join(k + (' same' if v else ' **differ**') for k, v in same.items())} | bit-identical | {verdict(ok)} |")
         whole_lines = whole_tables(whole, loads[0])
     worst_ratio = max((g["ratio"] for g in gl.values()), default=None)
     if worst_ratio is not None:
@@ -524,7 +540,7 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
     worst_beyond = max((a["beyond_per_frame"] for a in allocs.values()), default=None)
     if worst_beyond is not None:
         summary.append(f"| heap allocations per steady frame beyond spawned objects, the game's own code (worst N) | {worst_beyond:.2f} | 0 | {verdict(worst_beyond == 0)} |")
-    old = f" (today's build {old_load_resources:.0f} ms)" if old_load_resources else ""
+    old = f" ({labels[1]} {old_load_resources:.0f} ms)" if old_load_resources else ""
     summary.append(f"| `LoadResources` | {load_resources:.0f} ms{old} | ≤ 300 ms | {verdict(load_resources <= 300)} |")
     if first_menu is not None:
         summary.append(f"| first menu frame, from the window's opening (the splash clock's start) | {after_window:.0f} ms | ≤ 5000 + {FRAME_MS:.1f} ms | {verdict(after_window <= 5000 + FRAME_MS)} |")
@@ -554,8 +570,8 @@ def tables(rows, against_rows, loads, against_loads, menus, whole, load, load_af
 def whole_tables(whole, loaded):
     """The whole-program tables: processor time at 60 Hz, the present, allocations, memory."""
     w, floors = whole["builds"], whole["floors"]
-    labels = [l for l in ("this", "against") if l in w]
-    names = {"this": "this build", "against": "today's build"}
+    labels = list(w)
+    names = {l: ("this build" if l == "this" else l) for l in labels}
     out = ["## Whole program", "",
            "Cores: seconds of processor time a second over the measured stretch (medians of three runs, "
            "the range of the three runs' sums in brackets; the game's process with all its threads, and its "
