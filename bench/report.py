@@ -270,7 +270,9 @@ def whole_program(builds, data, work, env, repeats, preload, short=False):
     else:
         script, player_report = play_script(builds[0][1], data, work, env)
     results = {label: {} for label, _ in builds}
-    kinds = ["menus", "play", "empty", "present", "menus_alloc", "play_alloc"]
+    # The first build's runs also present without shared memory (plain XPutImage), the
+    # stand-in's fallback, for what the shared-memory present saves.
+    kinds = ["menus", "play", "empty", "present", "menus_alloc", "play_alloc", "menus_plain", "present_plain"]
     samples = {label: {k: [] for k in kinds} for label, _ in builds}
     for i in range(repeats):
         for label, build in builds:
@@ -287,6 +289,13 @@ def whole_program(builds, data, work, env, repeats, preload, short=False):
                 work, f"empty-{tag}", [empty, "1000"], env, "", EMPTY_WINDOW, keep_maps=True))
             samples[label]["present"].append(measure(
                 work, f"present-{tag}", [empty, "1000"], env, "", PRESENT_WINDOW, pace_from=0))
+            if label == builds[0][0]:
+                plain = dict(env, QUORVANE_TEST_NO_SHM="1")
+                samples[label]["menus_plain"].append(measure(
+                    work, f"menusplain-{tag}", [game],
+                    dict(plain, QUORVANE_APP_DIR=app_folder(work, data, f"a-menusplain-{tag}")), "", MENU_WINDOW))
+                samples[label]["present_plain"].append(measure(
+                    work, f"presentplain-{tag}", [empty, "1000"], plain, "", PRESENT_WINDOW, pace_from=0))
     # The allocations: once each, since they are counts.
     for label, build in builds:
         game = os.path.join(build, "quorvane")
@@ -606,6 +615,19 @@ def whole_tables(whole, loaded):
         p = w[l]["present"]
         if p:
             out.append(f"| {names[l]} | {p['game_ms_per_frame']:.3f} | {p['x_ms_per_frame']:.3f} | {p['frames_per_second']:.0f} |")
+    first = w[labels[0]]
+    if first.get("menus_plain") or first.get("present_plain"):
+        out += ["", f"The present of {names[labels[0]]} through a shared-memory image (MIT-SHM, the default where "
+                    "the X server offers it) against the plain XPutImage it falls back to, which sends every frame "
+                    "over the X socket: the main menu at 60 Hz (cores) and the empty surface unpaced (milliseconds "
+                    "of processor time a frame).", "",
+                "| Present | menus: game, X, both (cores) | empty surface: game ms / frame | X server ms / frame |",
+                "|---|---|---|---|"]
+        for title, menus, present in (("shared memory", first["menus"], first["present"]),
+                                      ("plain XPutImage", first.get("menus_plain"), first.get("present_plain"))):
+            m = f"{menus['game_cores']:.3f}, {menus['x_cores']:.3f}, {menus['both_cores']:.3f}" if menus else "–"
+            p = (f"{present['game_ms_per_frame']:.3f} | {present['x_ms_per_frame']:.3f}" if present else "– | –")
+            out.append(f"| {title} | {m} | {p} |")
     out += ["", "Heap allocations a frame of the real program (every thread), by the code that made them: "
                 "the game's own code, or a library's.", "",
             "| Build, stretch | all | the game's code | libraries | largest library shares |", "|---|---|---|---|---|"]
