@@ -221,8 +221,7 @@ TEST_F(RendererTest, SpriteTextureCoordinatesAndRotationAboutTheCentre) {
 
 // A picture of 128 x 64 texels whose alpha is above 0 only in columns 10 to 39 and rows 5 to
 // 19, with colour in more of it.
-Texture InkedPicture(bool mipmaps = false) {
-    Texture t;
+void MakeInkedPicture(Texture& t, bool mipmaps) {
     t.width = 100;
     t.height = 60;
     t.paddedWidth = 128;
@@ -233,7 +232,6 @@ Texture InkedPicture(bool mipmaps = false) {
     t.alphaInk = {10, 5, 40, 20};
     t.colourInk = {0, 0, 100, 60};
     t.inkFound = true;
-    return t;
 }
 
 struct CutCase {
@@ -293,7 +291,8 @@ TEST_F(RendererTest, QuadsAreDrawnOverWhatOfThemCanShowOnly) {
             renderer->BeginFrame3D(c.shaken ? 0.7f : 0.0f);
             renderer->SetBlendMode(c.blend);
         }
-        const Texture picture = InkedPicture(c.mipmaps);
+        Texture picture;
+        MakeInkedPicture(picture, c.mipmaps);
         renderer->BindTexture(&picture);
         renderer->DrawQuad2D(c.x1, c.y1, c.x2, c.y2, c.colour, c.alpha, c.rotation, c.u0, c.v0, c.u1, c.v1);
         if (!c.drawn) {
