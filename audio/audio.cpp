@@ -101,6 +101,13 @@ void Audio::LoadSound(const std::string& name) {
         ReportLoadFailure(Mix_GetError());
         return;
     }
+    // SDL_mixer keeps the whole buffer its conversion to the mixer's format worked in, for our
+    // mono sounds twice their converted samples or more; the chunk needs only those. The
+    // mixer frees the buffer with the C library's free (SDL 1.2's SDL_free). A chunk whose
+    // samples live elsewhere (the browser's mixer keeps them in the audio context) has none.
+    if (chunk->allocated && chunk->abuf && chunk->alen > 0) {
+        if (void* exact = std::realloc(chunk->abuf, chunk->alen)) chunk->abuf = static_cast<Uint8*>(exact);
+    }
     auto previous = samples.find(name);
     if (previous != samples.end()) Mix_FreeChunk(previous->second);
     samples[name] = chunk;

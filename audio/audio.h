@@ -39,7 +39,8 @@ public:
     void Close();
 
     // Load from the audio folder, name + ".mp3" and name + ".wav". A file that cannot be
-    // loaded prints "Unable to load WAV file: ..." and leaves the name unbound.
+    // loaded prints "Unable to load WAV file: ..." and leaves the name unbound. A sound is
+    // held in the mixer's format in a buffer of exactly its samples.
     void LoadMusic(const std::string& name);
     void LoadSound(const std::string& name);
 

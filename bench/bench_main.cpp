@@ -8,8 +8,9 @@
 //                  frame that draws the main menu (and to the window's opening, and to the
 //                  entry into the menus)
 //   --digest=N     a fingerprint of 300 frames of play in the scene of size N: the whole draw
-//                  stream, the score and the objects left (a change that keeps the game's
-//                  behaviour keeps it)
+//                  stream, the play alone (every object's position, every frame), the score
+//                  and the objects left (a change that keeps the game's behaviour keeps the
+//                  play's, one that keeps its drawing the stream's)
 // Every GL measurement needs a display (scripts/bench gives it one under Xvfb).
 #include "bench/alloc_count.h"
 #include "bench/bench_scene.h"
@@ -21,9 +22,11 @@
 #include "shell/main_loop.h"
 
 #include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 #include <execinfo.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,8 +117,10 @@ bool OpenDisplay() {
 
 // One game for the whole suite: loading is measured on its own, and a scene is rebuilt from
 // nothing at each episode.
+bench::BenchGame* g_theGame = nullptr;
+
 bench::BenchGame& TheGame() {
-    static bench::BenchGame* game = nullptr;
+    bench::BenchGame*& game = g_theGame;
     if (!game) {
         // Without a display the textures are made inside a recording, with made-up names.
         glstream::Recording loading;
@@ -411,7 +416,56 @@ int MeasureLoading() {
     std::printf("], \"rss_after_step_mb\": [");
     for (size_t i = 0; i < rss.size(); ++i) std::printf("%s%.1f", i ? ", " : "", rss[i]);
     // The third step is LoadResources(true), and nothing else.
-    std::printf("], \"load_resources_ms\": %.3f}\n", steps.size() > 2 ? steps[2] : -1.0);
+    std::printf("], \"load_resources_ms\": %.3f, ", steps.size() > 2 ? steps[2] : -1.0);
+    // What the loaded data holds: the sounds' samples, and the textures as uploaded (with their
+    // mipmaps, a third more) beside what the same textures would hold uploaded as RGBA.
+    size_t soundBytes = 0;
+    for (const auto& [name, chunk] : game->audio.samples) soundBytes += chunk ? chunk->alen : 0;
+    double textureBytes = 0, rgbaBytes = 0;
+    std::map<std::string, int> formats;
+    for (const auto& [name, texture] : game->renderer.textures) {
+        const double texels = double(texture->paddedWidth) * double(texture->paddedHeight) *
+                              (texture->mipmaps ? 4.0 / 3.0 : 1.0);
+        int bytes = 4;
+        const char* format = "RGBA";
+        switch (texture->uploadFormat) {
+            case GL_ALPHA: bytes = 1, format = "ALPHA"; break;
+            case GL_LUMINANCE: bytes = 1, format = "LUMINANCE"; break;
+            case GL_LUMINANCE_ALPHA: bytes = 2, format = "LUMINANCE_ALPHA"; break;
+            case GL_RGB: bytes = 3, format = "RGB"; break;
+            case GL_RGBA: break;
+            default: format = "none"; bytes = 0; break;
+        }
+        ++formats[format];
+        textureBytes += texels * bytes;
+        rgbaBytes += bytes ? texels * 4 : 0;
+    }
+    std::printf("\"sounds\": %zu, \"sound_bytes\": %zu, \"textures\": %zu, \"texture_bytes\": %.0f, "
+                "\"texture_bytes_as_rgba\": %.0f, \"texture_formats\": {",
+                game->audio.samples.size(), soundBytes, game->renderer.textures.size(), textureBytes, rgbaBytes);
+    bool first = true;
+    for (const auto& [format, count] : formats) {
+        std::printf("%s\"%s\": %d", first ? "" : ", ", format.c_str(), count);
+        first = false;
+    }
+    std::printf("}, ");
+    // The heap after loading: what the program's allocations hold, and what the allocator keeps
+    // free for later ones (resident as far as it was ever touched).
+    const struct mallinfo2 heap = mallinfo2();
+    std::printf("\"heap_in_use_bytes\": %zu, \"heap_free_kept_bytes\": %zu, ", heap.uordblks + heap.hblkhd,
+                heap.fordblks);
+    // A second of the menus drawn through the driver: what Mesa makes for the game's drawing
+    // (its shaders for every state the frames use, its buffers).
+    const double rssLoaded = ResidentMegabytes();
+    game->EnterMenus();
+    for (int i = 0; i < 60; ++i) {
+        glBindFramebufferOES(GL_FRAMEBUFFER_OES, 0);
+        game->SetScreenSize(bench::BenchGame::kWidth, bench::BenchGame::kHeight);
+        game->Update();
+        game->Draw();
+        glstream::Finish();
+    }
+    std::printf("\"rss_loaded_mb\": %.1f, \"rss_after_menu_frames_mb\": %.1f}\n", rssLoaded, ResidentMegabytes());
     delete game;
     for (const char* data : {"Audio", "Graphics", "Config"}) unlink((folder + "/" + data).c_str());
     rmdir(folder.c_str());
@@ -429,6 +483,8 @@ int Digest(int n) {
     auto mix = [&hash](const uint8_t* p, size_t size) {
         for (size_t i = 0; i < size; ++i) hash = (hash ^ p[i]) * 1099511628211ull;
     };
+    // The play alone, whatever the drawing: every object's place in list order, every frame.
+    uint64_t state = 1469598103934665603ull;
     for (int i = 0; i < 300; ++i) {
         glstream::Record(&recording);
         game.Frame();
@@ -436,9 +492,17 @@ int Digest(int n) {
         glstream::Stop();
         mix(reinterpret_cast<const uint8_t*>(recording.words.data()), recording.words.size() * 4);
         mix(recording.data.data(), recording.data.size());
+        if (game.game().scene) {
+            std::swap(hash, state);
+            for (const SceneList* list : {&game.game().scene->objects, &game.game().scene->overlays}) {
+                for (SceneObject* o : *list) mix(reinterpret_cast<const uint8_t*>(o->GetPosition()), 12);
+            }
+            std::swap(hash, state);
+        }
     }
-    std::printf("{\"n\": %d, \"stream_hash\": \"%016llx\", \"score\": %.3f, \"objects\": %zu}\n", n,
-                static_cast<unsigned long long>(hash), double(game.game().score), game.SceneObjects());
+    std::printf("{\"n\": %d, \"stream_hash\": \"%016llx\", \"state_hash\": \"%016llx\", \"score\": %.3f, "
+                "\"objects\": %zu}\n", n, static_cast<unsigned long long>(hash),
+                static_cast<unsigned long long>(state), double(game.game().score), game.SceneObjects());
     return 0;
 }
 
@@ -491,7 +555,9 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--loading") == 0) return MeasureLoading();
         if (std::strncmp(argv[i], "--digest=", 9) == 0) {
             g_haveDisplay = OpenDisplay();
-            return Digest(std::atoi(argv[i] + 9));
+            const int status = Digest(std::atoi(argv[i] + 9));
+            if (g_theGame) g_theGame->RemoveFolder();
+            return status;
         }
         if (std::strcmp(argv[i], "--first-menu") == 0) {
             return RunApplication([]() -> GameFoundation* { return new FirstMenuGame(); });
@@ -511,6 +577,8 @@ int main(int argc, char** argv) {
         }
     }
     std::fflush(stdout);
-    // The game and the display are left to the process's end, as the game's own exit does.
+    // The game and the display are left to the process's end, as the game's own exit does;
+    // only its folder goes.
+    if (g_theGame) g_theGame->RemoveFolder();
     std::_Exit(0);
 }

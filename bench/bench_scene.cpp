@@ -70,8 +70,13 @@ BenchGame::BenchGame() {
 BenchGame::~BenchGame() {
     delete game_;
     standin::UseRealClock();
+    RemoveFolder();
+}
+
+void BenchGame::RemoveFolder() {
     std::error_code ignored;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+    folder_.clear();
 }
 
 void BenchGame::Build(int n) {

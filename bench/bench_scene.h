@@ -42,6 +42,9 @@ public:
     void Frame();
 
     Game& game() { return *game_; }
+    // Removes the private application folder (the game stays): for a program that ends
+    // without destroying its game, as the game's own exit does.
+    void RemoveFolder();
     // Objects in both lists of the scene.
     size_t SceneObjects() const;
 

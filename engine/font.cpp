@@ -183,6 +183,11 @@ void DrawText(Renderer& r, TextDesc& d) {
     r.Set2DMode(true, false);
     r.BindTexture(d.font->texture);
     r.SetAlphaBlend(true);
+    // Text the blending makes invisible, and glyphs off the screen, are not drawn at all.
+    // (A glyph's quad spans its whole cell, but at the sizes text is drawn its pixels fall
+    // between the sampler's steps, where a part of the quad would not be drawn exactly as
+    // the whole, so it is drawn whole.)
+    const bool shows = r.BlendingShows(d.colour, d.alpha);
 
     g_batch.Reserve(d.text.size());
     g_batch.quads = 0;
@@ -198,10 +203,10 @@ void DrawText(Renderer& r, TextDesc& d) {
         const Glyph* g = GlyphFor(*d.font, c);
         if (!g) continue;
         const float w = GlyphWidth(*g, h);
-        if (c != ' ') {
+        const float left = x - 0.5f, right = x + w - 0.5f;
+        const float top = y - voff + 0.5f, bottom = y + h - voff + 0.5f;
+        if (c != ' ' && shows && r.OnScreen(left, top, right, bottom)) {
             if (g_batch.quads == kMaxQuadsPerDraw) Flush(r, d);
-            const float left = x - 0.5f, right = x + w - 0.5f;
-            const float top = y - voff + 0.5f, bottom = y + h - voff + 0.5f;
             const float xy[8] = {left, bottom, left, top, right, bottom, right, top};
             const float uv[8] = {g->u0, g->v1, g->u0, g->v0, g->u1, g->v1, g->u1, g->v0};
             std::memcpy(&g_batch.xy[8 * g_batch.quads], xy, sizeof xy);

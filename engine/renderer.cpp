@@ -2,6 +2,7 @@
 
 #include "platform/gles.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -60,6 +61,7 @@ void Renderer::SetViewport(int width, int height) {
     surfaceWidth = width;
     surfaceHeight = height;
     glViewport(0, 0, width, height);
+    viewportOneToOne_ = true;
 }
 
 int Renderer::GetScreenWidth() const { return rotated ? surfaceHeight : surfaceWidth; }
@@ -145,11 +147,14 @@ void Renderer::BeginFrame3D(float dt) {
     SetView(camera.view);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    blendMode_ = kBlendAdditive;
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     in2D = false;
     const float k = g_shakeScale, sx = g_shakeOffset[0], sy = g_shakeOffset[1];
-    glViewport(int(k * sx), int(k * sy), int(float(surfaceWidth) + k * sx),
-               int(float(surfaceHeight) + k * sy));
+    const int dx = int(k * sx), dy = int(k * sy);
+    glViewport(dx, dy, int(float(surfaceWidth) + k * sx), int(float(surfaceHeight) + k * sy));
+    viewportOneToOne_ = dx == 0 && dy == 0 && int(float(surfaceWidth) + k * sx) == surfaceWidth &&
+                        int(float(surfaceHeight) + k * sy) == surfaceHeight;
 }
 
 void Renderer::Set2DMode(bool twoD, bool force) {
@@ -178,8 +183,10 @@ void Renderer::SetBlendMode(int mode) {
         case kBlendAdditive: glBlendFunc(GL_SRC_ALPHA, GL_ONE); break;
         case kBlendTransparent: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
         case kBlendAddIgnoringAlpha: glBlendFunc(GL_ONE, GL_ONE); break;
-        default: break;
+        default: return;
     }
+    // Before the first 3D frame blending is off, whatever the function.
+    if (blendMode_ != 0) blendMode_ = mode;
 }
 
 void Renderer::SetAlphaBlend(bool normal) { SetBlendMode(normal ? kBlendTransparent : kBlendAdditive); }
@@ -195,6 +202,7 @@ void Renderer::SetCulling(bool on) {
 void Renderer::DisableLineSmoothing() { glDisable(GL_LINE_SMOOTH); }
 
 void Renderer::BindTexture(const Texture* texture) {
+    bound_ = texture;
     if (!texture) {
         glDisable(GL_TEXTURE_2D);
         return;
@@ -222,6 +230,7 @@ void Renderer::BindTextureByName(std::string_view name) {
 }
 
 void Renderer::ClearTextures() {
+    bound_ = nullptr;  // the texture object it named goes, and GL binds none in its place
     for (auto& entry : textures) {
         GLuint name = GLuint(entry.second->glName < 0 ? 0 : entry.second->glName);
         glDeleteTextures(1, &name);
@@ -231,12 +240,51 @@ void Renderer::ClearTextures() {
     textures.clear();
 }
 
+bool Renderer::BlendingShows(uint32_t colour, float alpha) const {
+    // Blending as the frame starts it (source alpha, one) and the normal transparency both
+    // leave the picture alone where the source alpha is 0; the additive modes add nothing
+    // where the colour is black.
+    if ((blendMode_ == kBlendAdditive || blendMode_ == kBlendTransparent) && alpha <= 0) return false;
+    if ((blendMode_ == kBlendAdditive || blendMode_ == kBlendAddIgnoringAlpha) && (colour & 0xFFFFFF) == 0) return false;
+    return true;
+}
+
+bool Renderer::OnScreen(float x1, float y1, float x2, float y2) const {
+    const float w = float(GetScreenWidth()), h = float(GetScreenHeight());
+    return !(std::max(x1, x2) < 0 || std::min(x1, x2) > w || std::max(y1, y2) < 0 ||
+             std::min(y1, y2) > h);
+}
+
+const Texture* Renderer::InkedTexture() const {
+    if (blendMode_ == 0 || !bound_ || !bound_->inkFound || bound_->glName <= 0) return nullptr;
+    return bound_;
+}
+
 void Renderer::DrawQuad2D(float x1, float y1, float x2, float y2, uint32_t colour, float alpha,
                           float rotation, float u0, float v0, float u1, float v1) {
     Set2DMode(true, false);
-    float xy[8] = {x1, y1, x2, y1, x2, y2, x1, y2};
-    const float uv[8] = {u0, v0, u1, v0, u1, v1, u0, v1};
+    if (!BlendingShows(colour, alpha)) return;
     if (rotation != 0) {
+        // Turned, it may reach anywhere within half its diagonal of the centre.
+        const float cx = (x1 + x2) / 2, cy = (y1 + y2) / 2;
+        const float reach = std::hypot(x2 - x1, y2 - y1) / 2;
+        if (!OnScreen(cx - reach, cy - reach, cx + reach, cy + reach)) return;
+    } else if (!OnScreen(x1, y1, x2, y2)) {
+        return;
+    }
+    TexturedQuad q{x1, y1, x2, y2, u0, v0, u1, v1};
+    if (const Texture* t = InkedTexture()) {
+        const TexelBox& ink = blendMode_ == kBlendAddIgnoringAlpha ? t->colourInk : t->alphaInk;
+        const int32_t margin = FilterMargin(*t, q, t->paddedWidth, t->paddedHeight);
+        // A turned quad's part would turn about another centre; a shaken viewport scales the
+        // picture off the grid that cutting relies on.
+        const bool cut = rotation == 0 && viewportOneToOne_;
+        if (!CutToInk(q, ink, t->paddedWidth, t->paddedHeight, margin, cut)) return;
+    }
+    float xy[8] = {q.x1, q.y1, q.x2, q.y1, q.x2, q.y2, q.x1, q.y2};
+    const float uv[8] = {q.u0, q.v0, q.u1, q.v0, q.u1, q.v1, q.u0, q.v1};
+    if (rotation != 0) {
+        // About the whole quad's centre, as if it were drawn whole.
         const double a = double(rotation) * 0.017453292;
         const double c = std::cos(a), s = std::sin(a);
         const double cx = (x1 + x2) / 2.0, cy = (y1 + y2) / 2.0;

@@ -85,6 +85,10 @@ public:
                      uint32_t colour, float alpha, bool glow);
     void DrawLine3D(const Vector3& p0, const Vector3& p1, float width, uint32_t colour, float alpha,
                     bool glow);
+    // Only the part of a textured quad that can show is drawn: the rest of the bound picture
+    // is fully transparent and adds nothing under the blending in force, so the frame is the
+    // same. Likewise a quad that is off the screen, or that blending makes invisible (no
+    // alpha, or black added), draws nothing.
     void DrawQuad2D(float x1, float y1, float x2, float y2, uint32_t colour, float alpha,
                     float rotation, float u0, float v0, float u1, float v1);
     void DrawSprite(const SpriteDesc& desc);
@@ -93,6 +97,15 @@ public:
                      uint32_t colour, float alpha);
     void DrawProjectedBands(const Vector3* vertices, const uint16_t* indices, int indexCount,
                             float halfWidth, uint32_t colour, float alpha);
+
+    // For code that builds its own batches of 2D quads (text) and skips what cannot show:
+    // false when the blending in force makes this colour and alpha invisible; false when the
+    // rectangle lies off the screen; the bound texture when what of it is transparent is
+    // known and the blending leaves the picture alone there (so that CutToInk may cut a
+    // quad down), otherwise null.
+    bool BlendingShows(uint32_t colour, float alpha) const;
+    bool OnScreen(float x1, float y1, float x2, float y2) const;
+    const Texture* InkedTexture() const;
 
     void SetFog(float near, float far, uint32_t colour);
     float GetFogFactor(const SceneObject3D& object) const;
@@ -122,6 +135,13 @@ public:
     uint32_t fogColour = 0;
 
 private:
+    // The blending the frame is under, as far as the renderer set it: 0 until the first 3D
+    // frame turns blending on, then the SetBlendMode number.
+    int blendMode_ = 0;
+    const Texture* bound_ = nullptr;  // the texture BindTexture last bound, or null
+    // True while the viewport maps the surface one to one, as it does unless the camera shakes.
+    bool viewportOneToOne_ = true;
+
     // One band per index pair whose points both lie below pointCount; the others are skipped.
     void DrawBandPairs(const float* xy, int pointCount, const uint16_t* indices, int indexCount,
                        float halfWidth, uint32_t colour, float alpha);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -62,110 +63,6 @@ bool IsExcluded(const SceneObject* o, const SceneObjectList& exclude) {
 }
 
 }  // namespace
-
-SceneList::~SceneList() {
-    Clear();
-    while (free_) {
-        Node* next = free_->next;
-        delete free_;
-        free_ = next;
-    }
-}
-
-void SceneList::Append(SceneObject* object) {
-    if (!object) return;
-    Node* node = free_;
-    if (node) {
-        free_ = node->next;
-    } else {
-        node = new Node;
-    }
-    node->object = object;
-    node->prev = tail_;
-    node->next = nullptr;
-    if (tail_) {
-        tail_->next = node;
-    } else {
-        head_ = node;
-    }
-    tail_ = node;
-    ++size_;
-    packed_.push_back(Packed{node, object, object->GetPosition(), object->GetRadius()});
-    // A walk that had reached the end goes on with what was spawned during it.
-    if (walking_ && !walkNext_) walkNext_ = node;
-}
-
-void SceneList::Unlink(Node* node) {
-    if (node == walkNext_) walkNext_ = node->next;
-    if (node == walkCurrent_) walkCurrent_ = nullptr;
-    if (node->prev) {
-        node->prev->next = node->next;
-    } else {
-        head_ = node->next;
-    }
-    if (node->next) {
-        node->next->prev = node->prev;
-    } else {
-        tail_ = node->prev;
-    }
-    --size_;
-    for (size_t i = 0; i < packed_.size(); ++i) {
-        if (packed_[i].node != node) continue;
-        packed_.erase(packed_.begin() + std::ptrdiff_t(i));
-        break;
-    }
-    node->object = nullptr;
-    node->prev = nullptr;
-    node->next = free_;
-    free_ = node;
-}
-
-bool SceneList::Remove(const SceneObject* object) {
-    for (Node* node = head_; node; node = node->next) {
-        if (node->object == object) {
-            Unlink(node);
-            return true;
-        }
-    }
-    return false;
-}
-
-bool SceneList::Contains(const SceneObject* object) const {
-    for (const Node* node = head_; node; node = node->next) {
-        if (node->object == object) return true;
-    }
-    return false;
-}
-
-void SceneList::Clear() {
-    while (head_) Unlink(head_);
-}
-
-void SceneList::RefreshRadii() {
-    for (Packed& p : packed_) p.radius = p.object->GetRadius();
-}
-
-void SceneList::UpdateAll(float dt) {
-    // A walk started from inside an object's update would lose the outer walk's place.
-    if (walking_) return;
-    walking_ = true;
-    for (Node* node = head_; node; node = walkNext_) {
-        walkCurrent_ = node;
-        walkNext_ = node->next;
-        SceneObject* object = node->object;
-        const bool finished = object->Update(dt);
-        // An object its owner unlinked during the update is no longer ours to delete.
-        if (finished && walkCurrent_ == node) {
-            // Unlinked first, so that Release and the destructor never find it in the scene.
-            Unlink(node);
-            object->Release();
-            delete object;
-        }
-    }
-    walking_ = false;
-    walkCurrent_ = nullptr;
-    walkNext_ = nullptr;
-}
 
 void SceneGraph::Update(float dt) {
     objects.RefreshRadii();
@@ -232,8 +129,23 @@ void SceneGraph3D::AddOverlay2D(SceneObject2D* o, float x, float y) {
 
 void SceneGraph3D::AddOverlay2D(SceneObject2D* o) { overlays.Append(o); }
 
+namespace {
+
+SceneGraph3D::QueryMismatchHandler g_checkQueries = nullptr;
+
+float AbsoluteSum(float a, float b) { return std::fabs(a) + std::fabs(b); }
+
+bool Finite(const Vector3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+}  // namespace
+
+SceneGraph3D::SceneGraph3D() { objects.EnableGrid(); }
+
 void SceneGraph3D::QuerySphere(SceneObjectList& out, const Vector3& centre, float radius,
                                const SceneObjectList& exclude) const {
+    const size_t from = out.size();
     const std::vector<SceneList::Packed>& packed = objects.packed_;
     auto test = [&](const SceneList::Packed& p) {
         const Vector3 at(p.position[0], p.position[1], p.position[2]);
@@ -241,22 +153,54 @@ void SceneGraph3D::QuerySphere(SceneObjectList& out, const Vector3& centre, floa
         if (IsExcluded(p.object, exclude)) return;
         out.push_back(p.object);
     };
-    // As in QuerySegment: SpheresOverlap's arithmetic four at a time, as a first sieve.
-    size_t i = 0;
-    for (; i + kLanes <= packed.size(); i += kLanes) {
-        const SceneList::Packed* p = &packed[i];
-        const Lanes dx = Lanes{p[0].position[0], p[1].position[0], p[2].position[0], p[3].position[0]} - centre.x;
-        const Lanes dy = Lanes{p[0].position[1], p[1].position[1], p[2].position[1], p[3].position[1]} - centre.y;
-        const Lanes dz = Lanes{p[0].position[2], p[1].position[2], p[2].position[2], p[3].position[2]} - centre.z;
-        const Lanes reach = Lanes{p[0].radius, p[1].radius, p[2].radius, p[3].radius} + radius;
-        if (!AnyLane((dx * dx + dy * dy + dz * dz) <= reach * reach)) continue;
-        for (size_t k = 0; k < kLanes; ++k) test(p[k]);
+
+    // Near the query: an object the test accepts has its centre within its radius plus the
+    // query's of the query's centre on each axis, give or take the test's rounding, a few
+    // units in the last place of the coordinates and the reach; the margins are a hundred
+    // times that.
+    const std::vector<uint32_t>* near = nullptr;
+    if (objects.GridLive() && Finite(centre) && radius >= 0 && std::isfinite(radius)) {
+        const float margin = 0.5f + 1e-4f * (AbsoluteSum(centre.x, centre.z) + radius);
+        near = objects.FindNear(centre.x - radius, centre.x + radius, centre.z - radius,
+                                centre.z + radius, margin, 1.0f, 1e-4f,
+                                [&](const float* p, float r) {
+                                    return SpheresOverlap(Vector3(p[0], p[1], p[2]), r, centre, radius);
+                                });
     }
-    for (; i < packed.size(); ++i) test(packed[i]);
+    if (near) {
+        for (uint32_t i : *near) {
+            if (!IsExcluded(packed[i].object, exclude)) out.push_back(packed[i].object);
+        }
+    } else {
+        // The whole list, SpheresOverlap's arithmetic four at a time as a first sieve.
+        size_t i = 0;
+        for (; i + kLanes <= packed.size(); i += kLanes) {
+            const SceneList::Packed* p = &packed[i];
+            const Lanes dx = Lanes{p[0].position[0], p[1].position[0], p[2].position[0], p[3].position[0]} - centre.x;
+            const Lanes dy = Lanes{p[0].position[1], p[1].position[1], p[2].position[1], p[3].position[1]} - centre.y;
+            const Lanes dz = Lanes{p[0].position[2], p[1].position[2], p[2].position[2], p[3].position[2]} - centre.z;
+            const Lanes reach = Lanes{p[0].radius, p[1].radius, p[2].radius, p[3].radius} + radius;
+            if (!AnyLane((dx * dx + dy * dy + dz * dz) <= reach * reach)) continue;
+            for (size_t k = 0; k < kLanes; ++k) test(p[k]);
+        }
+        for (; i < packed.size(); ++i) test(packed[i]);
+    }
+
+    if (g_checkQueries) {
+        SceneObjectList plain;
+        for (SceneList::Node* node = objects.head_; node; node = node->next) {
+            const SceneList::Packed& p = packed[node->packed];
+            const Vector3 at(p.position[0], p.position[1], p.position[2]);
+            if (SpheresOverlap(at, p.radius, centre, radius) && !IsExcluded(p.object, exclude))
+                plain.push_back(p.object);
+        }
+        Compare("sphere", out, from, plain);
+    }
 }
 
 void SceneGraph3D::QuerySegment(SceneObjectList& out, const Vector3& p0, const Vector3& p1,
                                 float radiusScale, const SceneObjectList& exclude) const {
+    const size_t from = out.size();
     const SegmentTest segment(p0, p1);
     const std::vector<SceneList::Packed>& packed = objects.packed_;
     auto test = [&](const SceneList::Packed& p) {
@@ -265,19 +209,67 @@ void SceneGraph3D::QuerySegment(SceneObjectList& out, const Vector3& p0, const V
         if (IsExcluded(p.object, exclude)) return;
         out.push_back(p.object);
     };
-    // Nearly every object is far from the segment: four at a time are turned down together, and
-    // only a group with a possible hit is tested one by one, in order.
-    size_t i = 0;
-    for (; i + kLanes <= packed.size(); i += kLanes) {
-        const SceneList::Packed* p = &packed[i];
-        const Lanes cx = {p[0].position[0], p[1].position[0], p[2].position[0], p[3].position[0]};
-        const Lanes cy = {p[0].position[1], p[1].position[1], p[2].position[1], p[3].position[1]};
-        const Lanes cz = {p[0].position[2], p[1].position[2], p[2].position[2], p[3].position[2]};
-        const Lanes r = Lanes{p[0].radius, p[1].radius, p[2].radius, p[3].radius} * radiusScale;
-        if (!AnyLane(segment.MayHit(cx, cy, cz, r))) continue;
-        for (size_t k = 0; k < kLanes; ++k) test(p[k]);
+
+    // Near the segment: a sphere it hits has its centre within the sphere's radius of the
+    // segment, give or take the test's rounding. That grows with the distances involved: the
+    // discriminant's cancellation lets through spheres up to sqrt(8 eps) (about 7e-4) times
+    // the distance from p0 farther away; the margins are several times that.
+    const std::vector<uint32_t>* near = nullptr;
+    if (objects.GridLive() && Finite(p0) && Finite(p1) && std::isfinite(radiusScale)) {
+        const float length = std::fabs(p1.x - p0.x) + std::fabs(p1.y - p0.y) + std::fabs(p1.z - p0.z);
+        const float margin =
+            0.5f + 1e-4f * (AbsoluteSum(p0.x, p0.z) + AbsoluteSum(p1.x, p1.z)) + 4e-3f * length;
+        near = objects.FindNear(std::min(p0.x, p1.x), std::max(p0.x, p1.x), std::min(p0.z, p1.z),
+                                std::max(p0.z, p1.z), margin, std::fabs(radiusScale), 4e-3f,
+                                [&](const float* p, float r) {
+                                    return segment.Hits(Vector3(p[0], p[1], p[2]), r * radiusScale);
+                                });
     }
-    for (; i < packed.size(); ++i) test(packed[i]);
+    if (near) {
+        for (uint32_t i : *near) {
+            if (!IsExcluded(packed[i].object, exclude)) out.push_back(packed[i].object);
+        }
+    } else {
+        // The whole list. Nearly every object is far from the segment: four at a time are
+        // turned down together, and only a group with a possible hit is tested one by one.
+        size_t i = 0;
+        for (; i + kLanes <= packed.size(); i += kLanes) {
+            const SceneList::Packed* p = &packed[i];
+            const Lanes cx = {p[0].position[0], p[1].position[0], p[2].position[0], p[3].position[0]};
+            const Lanes cy = {p[0].position[1], p[1].position[1], p[2].position[1], p[3].position[1]};
+            const Lanes cz = {p[0].position[2], p[1].position[2], p[2].position[2], p[3].position[2]};
+            const Lanes r = Lanes{p[0].radius, p[1].radius, p[2].radius, p[3].radius} * radiusScale;
+            if (!AnyLane(segment.MayHit(cx, cy, cz, r))) continue;
+            for (size_t k = 0; k < kLanes; ++k) test(p[k]);
+        }
+        for (; i < packed.size(); ++i) test(packed[i]);
+    }
+
+    if (g_checkQueries) {
+        SceneObjectList plain;
+        for (SceneList::Node* node = objects.head_; node; node = node->next) {
+            const SceneList::Packed& p = packed[node->packed];
+            const Vector3 at(p.position[0], p.position[1], p.position[2]);
+            if (SegmentHitsSphere(p0, p1, at, p.radius * radiusScale) && !IsExcluded(p.object, exclude))
+                plain.push_back(p.object);
+        }
+        Compare("segment", out, from, plain);
+    }
+}
+
+void SceneGraph3D::CheckQueries(QueryMismatchHandler handler) { g_checkQueries = handler; }
+
+void SceneGraph3D::Compare(const char* query, const SceneObjectList& out, size_t from,
+                           const SceneObjectList& plain) const {
+    const bool same = out.size() - from == plain.size() &&
+                      std::equal(plain.begin(), plain.end(), out.begin() + std::ptrdiff_t(from));
+    if (same) return;
+    char line[200];
+    std::snprintf(line, sizeof line,
+                  "%s query %s: %zu objects found, the walk over the whole list finds %zu",
+                  query, objects.GridLive() ? "during the walk" : "outside the walk",
+                  out.size() - from, plain.size());
+    g_checkQueries(line);
 }
 
 bool SpheresOverlap(const Vector3& c1, float r1, const Vector3& c2, float r2) {

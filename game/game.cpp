@@ -16,6 +16,10 @@
 #include <SDL/SDL.h>
 #include <cstdio>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 Game* g_game = nullptr;
 
 namespace {
@@ -87,6 +91,12 @@ void Game::LoadStep() {
         loadingStepsDone = 2;  // one more frame shows the splash before the long load
     } else if (loadingStepsDone == 2) {
         LoadResources(true);
+#ifdef __GLIBC__
+        // Loading freed its decoding buffers all over the heap, and glibc keeps what it can
+        // not return from the top resident for later allocations that never come: give
+        // those pages back.
+        malloc_trim(0);
+#endif
         loadingStepsDone = 3;
     }
 }

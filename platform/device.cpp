@@ -256,6 +256,7 @@ void __wrap_SDL_GL_SwapBuffers(void) {
     bool held = false;
     if (standin::FixedClockActive()) {
         standin::AdvanceFixedClock();
+        if (mode.Paced(d.frame)) KeepPace(d);
     } else {
         KeepPace(d);
         held = standin::UpdateClockHold();

@@ -132,6 +132,17 @@ TestMode::TestMode() {
         // Even a script that cannot be read runs the deterministic mode: its clock and seed.
         scripted_ = true;
         UseFixedClock(kScriptStartMicros, kScriptStepMicros);
+        // A measurement of the whole program wants a player's frame rate from its script too,
+        // perhaps only from the stretch it measures on.
+        if (const char* pace = std::getenv("QUORVANE_TEST_PACE"); pace && pace[0]) {
+            char* end = nullptr;
+            const long from = std::strtol(pace, &end, 10);
+            if (*end == '\0' && from >= 1) {
+                paceFrom_ = from;
+            } else {
+                std::fprintf(stderr, "quorvane: QUORVANE_TEST_PACE must be a frame number from 1\n");
+            }
+        }
     }
     if (const char* path = std::getenv("QUORVANE_TEST_TRACE"); path && path[0]) {
         trace_ = std::fopen(path, "w");

@@ -2,6 +2,9 @@
 // a trace of the input routed to the game and a frame count; and for real-time tests a status
 // to wait on and a hold on the clock. Switched on only by its settings:
 //   QUORVANE_TEST_SCRIPT=FILE  fixed clock and seed; input, saved frames and the end from FILE
+//   QUORVANE_TEST_PACE=N       with a script, frames keep the display's 60 Hz pace from frame N
+//                              on (1: all of them); they otherwise follow one another as fast
+//                              as they are drawn
 //   QUORVANE_TEST_TRACE=FILE   every input event the game receives, one line each
 //   QUORVANE_TEST_STATS=FILE   frames shown, wall and processor time, written at exit
 //   QUORVANE_TEST_STATUS=FILE  rewritten whole after every frame shown: "frame N" (the frames
@@ -53,6 +56,8 @@ public:
     static TestMode& Get();
 
     bool Scripted() const { return scripted_; }
+    // True when the frame that was just shown keeps the display's pace.
+    bool Paced(int frame) const { return paceFrom_ > 0 && frame >= paceFrom_; }
     const std::vector<ScriptEntry>& Script() const { return script_; }
     void Trace(int frame, int type, float x, float y, int deviceWidth);
     void CountFrame();
@@ -64,6 +69,7 @@ private:
     void WriteStats();
 
     bool scripted_ = false;
+    long paceFrom_ = 0;  // 0: never
     std::vector<ScriptEntry> script_;
     FILE* trace_ = nullptr;
     std::string statsPath_;

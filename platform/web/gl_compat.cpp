@@ -2,11 +2,18 @@
 // texture parameter GL_GENERATE_MIPMAP before its upload, and WebGL refuses the parameter (a
 // texture with a mipmapped filter and no mipmaps then draws black). The parameter is kept here
 // per texture instead, and the upload of level 0 is followed by glGenerateMipmap.
+//
+// Alpha-only textures: OpenGL ES 1.1's texture environment reads one as white with its alpha,
+// but WebGL samples it as black with its alpha, and the emulated fixed-function pipeline does
+// not know a texture's format, so under modulate it drew black. An alpha-only upload goes to
+// WebGL as luminance and alpha, the luminance white: the same texels as ES reads them.
 #include "platform/gles.h"
 
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 extern "C" {
 void __real_glTexParameterf(GLenum target, GLenum name, GLfloat value);
@@ -48,6 +55,21 @@ bool KeepGenerateMipmap(GLenum target, GLenum name, bool on) {
     return true;
 }
 
+// The alpha-only picture's rows as luminance and alpha, white, in rows of the same alignment.
+std::vector<uint8_t> WhiteWithAlpha(GLsizei width, GLsizei height, const void* pixels) {
+    GLint alignment = 4;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    if (alignment < 1) alignment = 1;
+    const size_t a = size_t(alignment), w = size_t(width);
+    const size_t from = (w + a - 1) / a * a, to = (2 * w + a - 1) / a * a;
+    std::vector<uint8_t> out(to * size_t(height), 255);
+    const uint8_t* in = static_cast<const uint8_t*>(pixels);
+    for (size_t y = 0; y < size_t(height); ++y) {
+        for (size_t x = 0; x < w; ++x) out[y * to + 2 * x + 1] = in[y * from + x];
+    }
+    return out;
+}
+
 }  // namespace
 
 void __wrap_glTexParameterf(GLenum target, GLenum name, GLfloat value) {
@@ -61,7 +83,15 @@ void __wrap_glTexParameteri(GLenum target, GLenum name, GLint value) {
 void __wrap_glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                          GLsizei height, GLint border, GLenum format, GLenum type,
                          const void* pixels) {
-    __real_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    // Only on a real context, which also answers for the rows' alignment.
+    if (format == GL_ALPHA && internalFormat == GL_ALPHA && type == GL_UNSIGNED_BYTE && pixels &&
+        width > 0 && height > 0 && emscripten_webgl_get_current_context()) {
+        const std::vector<uint8_t> white = WhiteWithAlpha(width, height, pixels);
+        __real_glTexImage2D(target, level, GL_LUMINANCE_ALPHA, width, height, border, GL_LUMINANCE_ALPHA,
+                            type, white.data());
+    } else {
+        __real_glTexImage2D(target, level, internalFormat, width, height, border, format, type, pixels);
+    }
     // Only on a real context: the unit tests record the game's calls without one.
     if (target == GL_TEXTURE_2D && level == 0 && g_generatesMipmaps.count(BoundTexture()) &&
         emscripten_webgl_get_current_context()) {

@@ -429,8 +429,12 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
     if (!t || level != 0 || !g.recording) return;
     t->width = width;
     t->height = height;
+    t->format = format;
     t->pixels.assign(size_t(width) * height * 4, 0);
-    const int channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : 0;
+    // Kept as the RGBA texels the texture stands for under the modulating texture environment:
+    // an alpha texture is white with its alpha, a luminance texture grey.
+    const int channels = format == GL_RGBA ? 4 : format == GL_RGB ? 3 : format == GL_LUMINANCE_ALPHA ? 2
+                       : format == GL_ALPHA || format == GL_LUMINANCE ? 1 : 0;
     if (!pixels || channels == 0 || type != GL_UNSIGNED_BYTE) return;
     const int align = g.unpackAlignment;
     const size_t rowBytes = (size_t(width) * channels + align - 1) / align * align;
@@ -439,10 +443,16 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
         for (int x = 0; x < width; ++x) {
             const uint8_t* p = source + y * rowBytes + size_t(x) * channels;
             uint8_t* q = &t->pixels[(size_t(y) * width + x) * 4];
-            q[0] = p[0];
-            q[1] = p[1];
-            q[2] = p[2];
-            q[3] = channels == 4 ? p[3] : 255;
+            switch (format) {
+                case GL_ALPHA: q[0] = q[1] = q[2] = 255, q[3] = p[0]; break;
+                case GL_LUMINANCE: q[0] = q[1] = q[2] = p[0], q[3] = 255; break;
+                case GL_LUMINANCE_ALPHA: q[0] = q[1] = q[2] = p[0], q[3] = p[1]; break;
+                default:
+                    q[0] = p[0];
+                    q[1] = p[1];
+                    q[2] = p[2];
+                    q[3] = channels == 4 ? p[3] : 255;
+            }
         }
     }
 }

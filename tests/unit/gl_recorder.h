@@ -40,7 +40,8 @@ struct DrawCall {
 struct Texture {
     unsigned name = 0;
     int width = 0, height = 0;              // of the last glTexImage2D, 0 before
-    std::vector<uint8_t> pixels;            // RGBA, rows from the top of the image
+    unsigned format = 0;                    // its format (GL_RGBA, GL_ALPHA, ...)
+    std::vector<uint8_t> pixels;            // as RGBA, rows from the top of the image
     float minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0, generateMipmap = 0;
     bool deleted = false;
 };

@@ -15,38 +15,41 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// A 44.1 kHz 16-bit stereo WAV of a quiet saw, long enough to be still playing while a test
-// looks at its channel.
-void WriteWav(const std::string& path, int frames = 2 * 44100) {
+// A 16-bit WAV of a quiet saw (44.1 kHz stereo unless asked otherwise), long enough to be
+// still playing while a test looks at its channel.
+void WriteWav(const std::string& path, int frames = 2 * 44100, int channels = 2, int rate = 44100) {
     std::ofstream out(path, std::ios::binary);
     auto put = [&out](uint32_t value, int bytes) {
         for (int i = 0; i < bytes; ++i) out.put(char((value >> (8 * i)) & 0xFF));
     };
-    const uint32_t dataBytes = uint32_t(frames) * 4;
+    const uint32_t frameBytes = uint32_t(channels) * 2;
+    const uint32_t dataBytes = uint32_t(frames) * frameBytes;
     out << "RIFF";
     put(36 + dataBytes, 4);
     out << "WAVEfmt ";
     put(16, 4);
     put(1, 2);  // PCM
-    put(2, 2);
-    put(44100, 4);
-    put(44100 * 4, 4);
-    put(4, 2);
+    put(uint32_t(channels), 2);
+    put(uint32_t(rate), 4);
+    put(uint32_t(rate) * frameBytes, 4);
+    put(frameBytes, 2);
     put(16, 2);
     out << "data";
     put(dataBytes, 4);
     for (int i = 0; i < frames; ++i) {
-        put(uint32_t((i % 100) * 40), 2);
-        put(uint32_t((i % 100) * 40), 2);
+        for (int c = 0; c < channels; ++c) put(uint32_t((i % 100) * 40), 2);
     }
 }
 
@@ -118,6 +121,31 @@ TEST_F(AudioTest, EachLoadedSoundGetsTheNextChannelInLoadOrder) {
     EXPECT_EQ(printed.rfind("Unable to load WAV file: ", 0), 0u) << printed;
     EXPECT_EQ(audio->PlaySound("missing", false, 1, 0), -1);
     EXPECT_EQ(audio->PlaySound("swivel", false, 1, 0), 1);
+}
+
+// The shipped sounds are mono: the mixer converts them to its stereo and keeps the buffer the
+// conversion worked in, a good deal larger than the samples. A loaded sound holds exactly its
+// converted samples (a buffer no more than a page past them), the samples the mixer made.
+TEST_F(AudioTest, ASoundIsHeldInABufferOfExactlyItsSamples) {
+    const int frames = 3 * 44100;
+    WriteWav(audioFolder + "mono.wav", frames, 1);
+    SDL_RWops* stream = SDL_RWFromFile((audioFolder + "mono.wav").c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    Mix_Chunk* converted = Mix_LoadWAV_RW(stream, 1);
+    ASSERT_NE(converted, nullptr);
+    ASSERT_EQ(converted->alen, Uint32(frames) * 4) << "16-bit stereo";
+    ASSERT_GT(malloc_usable_size(converted->abuf), size_t(converted->alen) + 4096)
+        << "the mixer's own buffer is larger than its samples: nothing to show here";
+
+    audio->LoadSound("mono");
+    const Mix_Chunk* held = audio->samples.at("mono");
+    ASSERT_EQ(held->alen, converted->alen);
+    EXPECT_LE(malloc_usable_size(held->abuf), size_t(held->alen) + 4096);
+    EXPECT_EQ(std::memcmp(held->abuf, converted->abuf, converted->alen), 0);
+    Mix_FreeChunk(converted);
+    // And it plays.
+    EXPECT_EQ(audio->PlaySound("mono", false, 1.0f, 0), 0);
+    EXPECT_TRUE(Mix_Playing(0));
 }
 
 TEST_F(AudioTest, PlayingASoundAgainRestartsItOnItsOwnChannel) {

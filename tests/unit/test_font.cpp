@@ -255,6 +255,9 @@ TEST_F(FontTest, DrawTextWrapsTheDescriptorsTextInPlace) {
 TEST_F(FontTest, TextBeyondSixteenBitIndicesIsDrawnWhole) {
     const size_t count = 20000;
     TextDesc d = Desc(std::string(count, 'a'));
+    // Small enough for the whole line to fit on the screen: glyphs off it are not drawn.
+    d.size = 0.0001f;
+    const float advance = 0.5f * d.size * 320;
     DrawText(renderer, d);
     size_t quads = 0;
     float lastLeft = 0;
@@ -264,7 +267,24 @@ TEST_F(FontTest, TextBeyondSixteenBitIndicesIsDrawnWhole) {
     }
     EXPECT_EQ(quads, count);
     EXPECT_GT(glrec::Get().draws.size(), 1u);
-    EXPECT_FLOAT_EQ(lastLeft, 47.5f + 8.0f * (count - 1));
+    EXPECT_NEAR(lastLeft, 47.5f + advance * float(count - 1), 0.05f);
+}
+
+// What cannot show is not drawn: text the blending makes invisible, and glyphs off the screen.
+TEST_F(FontTest, InvisibleTextAndGlyphsOffTheScreenAreNotDrawn) {
+    renderer.BeginFrame3D(0);  // the frame's blending, which the renderer then knows
+    TextDesc d = Desc("abc");
+    d.alpha = 0;
+    DrawText(renderer, d);
+    EXPECT_TRUE(glrec::Get().draws.empty()) << "no opacity";
+    glrec::Reset();
+    d = Desc("abc\nabc");
+    d.x = -17.0f / 480;  // the first line's "ab" lies wholly left of the screen, its c across the edge
+    DrawText(renderer, d);
+    ASSERT_EQ(glrec::Get().draws.size(), 1u);
+    EXPECT_EQ(QuadCount(OnlyDraw()), 2u) << "the c of each line";
+    EXPECT_FLOAT_EQ(Left(OnlyDraw(), 0), -1.5f);
+    EXPECT_FLOAT_EQ(Left(OnlyDraw(), 1), -1.5f);
 }
 
 TEST_F(FontTest, NothingToDrawLeavesNoDrawCall) {

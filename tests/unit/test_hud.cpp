@@ -133,7 +133,7 @@ TEST_P(HudTest, CountersAreRightAlignedRowsWithIconsInTheRowsColourAndOpacity) {
                 const float hud = set == &draws ? 1.0f : 0.5f;
                 const auto icon = hudtest::WithPicture(game->renderer, *set, icons[row]);
                 ASSERT_EQ(icon.size(), 1u);
-                const Box box = BoxOf(*icon[0]);
+                const Box box = hudtest::PictureBox(*icon[0]);
                 const float rowY = (0.05f + 0.0816f * float(row)) * H;
                 EXPECT_NEAR(box.CentreX(), 0.97f * W(), 0.01f);
                 EXPECT_NEAR(box.CentreY(), rowY, 0.01f);
@@ -231,7 +231,7 @@ TEST_P(HudTest, LabelsAndBarsStandAtTheBottomLeftAndTheRechargeBarOnlyWhileTheSh
         SCOPED_TRACE(picture);
         const auto label = Of(draws, picture);
         ASSERT_EQ(label.size(), 1u);
-        const Box box = BoxOf(*label[0]);
+        const Box box = hudtest::PictureBox(*label[0]);
         EXPECT_NEAR(box.left, lx, 0.01f);
         EXPECT_NEAR(box.top, top, 0.01f);
         EXPECT_NEAR(box.Width(), 128.0f, 0.01f);
@@ -282,7 +282,7 @@ TEST_P(HudTest, ThePanelHidesOffTheRightEdgeAndShowsItsButtonsForTheMode) {
         EXPECT_TRUE(Of(draws, "ap_background.png").empty()) << "hidden, yet drawn";
         const auto corner = Of(draws, "accessories_panel_button.png");
         ASSERT_EQ(corner.size(), 1u);
-        const Box button = BoxOf(*corner[0]);
+        const Box button = hudtest::PictureBox(*corner[0]);
         EXPECT_NEAR(button.CentreX(), 0.95f * W(), 0.01f);
         EXPECT_NEAR(button.CentreY(), 0.92f * H, 0.01f);
         EXPECT_NEAR(button.Width(), 64.0f, 0.01f);
@@ -300,7 +300,7 @@ TEST_P(HudTest, ThePanelHidesOffTheRightEdgeAndShowsItsButtonsForTheMode) {
         ASSERT_EQ(background.size(), 1u);
         ASSERT_EQ(glow.size(), 1u);
         for (const auto* art : {background[0], glow[0]}) {
-            const Box box = BoxOf(*art);
+            const Box box = hudtest::PictureBox(*art);
             EXPECT_NEAR(box.left, game->panelX, 0.01f);
             EXPECT_NEAR(box.top, -28.0f, 0.01f);
             EXPECT_NEAR(box.Width(), 512.0f, 0.01f);
@@ -320,7 +320,7 @@ TEST_P(HudTest, ThePanelHidesOffTheRightEdgeAndShowsItsButtonsForTheMode) {
             SCOPED_TRACE(picture);
             const auto drawn = Of(draws, picture);
             ASSERT_EQ(drawn.size(), 1u);
-            const Box box = BoxOf(*drawn[0]);
+            const Box box = hudtest::PictureBox(*drawn[0]);
             EXPECT_NEAR(box.CentreX(), expectedX, 0.01f);
             EXPECT_NEAR(box.CentreY(), 128.0f * 0.5f - 28.0f, 0.01f);
             EXPECT_NEAR(box.Width(), 64.0f, 0.01f);
@@ -514,7 +514,7 @@ TEST_P(HudTest, LockTrianglesSpringOntoANewTargetAndSettleClose) {
             SCOPED_TRACE(testing::Message() << "angle " << angles[i]);
             // (0, -distance) turned by the angle: the first one stands straight above the target.
             const float a = angles[i] * 0.017453292f;
-            const Box box = BoxOf(*triangles[size_t(i)]);
+            const Box box = hudtest::PictureBox(*triangles[size_t(i)]);
             EXPECT_NEAR(box.CentreX(), p.x + distance * sinf(a), 0.01f);
             EXPECT_NEAR(box.CentreY(), p.y - distance * cosf(a), 0.01f);
             EXPECT_NEAR(hudtest::FirstEdge(*triangles[size_t(i)]), side, 0.01f);

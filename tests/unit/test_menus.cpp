@@ -3,6 +3,7 @@
 // options read and write the settings file and reset the tips; the pause menu and the
 // game-over screen act on the game; the linked pages open the game's own README.
 #include "game_fixture.h"
+#include "hud_recording.h"
 
 #include "battlefield/bunker.h"
 #include "engine/texture.h"
@@ -170,11 +171,10 @@ public:
         for (const glrec::DrawCall& d : glrec::Get().draws) {
             if (!d.texturing || d.texture != unsigned(t->glName) || d.vertices.empty()) continue;
             if (seen++ != occurrence) continue;
-            out.left = out.top = INFINITY;
-            for (const glrec::RecordedVertex& v : d.vertices) {
-                out.left = std::min(out.left, v.landscapeX);
-                out.top = std::min(out.top, v.landscapeY);
-            }
+            // The picture's corner, wherever the drawn part of its quad begins.
+            const hudtest::Box whole = hudtest::PictureBox(d);
+            out.left = whole.left;
+            out.top = whole.top;
             out.right = out.left + float(t->width);
             out.bottom = out.top + float(t->height);
             return true;

@@ -2,6 +2,7 @@
 // both screens, the camera held still while a panel is up, and what the tutorial dialog and the
 // enemy viewer draw, through the real renderer onto the recording GL stand-in.
 #include "game_fixture.h"
+#include "hud_recording.h"
 
 #include "engine/camera.h"
 #include "engine/renderer.h"
@@ -71,6 +72,21 @@ protected:
         Box box;
         for (const glrec::DrawCall& draw : glrec::Get().draws) {
             if (draw.texturing && draw.texture == texture) box.Add(draw);
+        }
+        return box;
+    }
+    // The rectangles the pictures drawn with the texture span (the drawn quads may be cut
+    // down to what of them can show).
+    Box PictureBoxOfTexture(unsigned texture) const {
+        Box box;
+        for (const glrec::DrawCall& draw : glrec::Get().draws) {
+            if (!draw.texturing || draw.texture != texture) continue;
+            const hudtest::Box whole = hudtest::PictureBox(draw);
+            ++box.draws;
+            box.left = std::min(box.left, whole.left);
+            box.right = std::max(box.right, whole.right);
+            box.top = std::min(box.top, whole.top);
+            box.bottom = std::max(box.bottom, whole.bottom);
         }
         return box;
     }
@@ -380,7 +396,7 @@ TEST_F(OverlayTest, TextsGlowAndCloseButtonSitWhereTheyBelongOnBothScreens) {
                        "it is in view. Double tap near the first tap to launch a rocket at it.");
         ShowFully(dialog);
         DrawAlone(dialog);
-        const Box close = BoxOfTexture(TextureName("close_icon.png"));
+        const Box close = PictureBoxOfTexture(TextureName("close_icon.png"));
         ASSERT_EQ(close.draws, 1);
         EXPECT_NEAR(close.left, c.longSide - 57, 0.01f);
         EXPECT_NEAR(close.right, c.longSide + 7, 0.01f);

@@ -164,9 +164,10 @@ TEST_F(RadarTest, TheUnderlayAndTheCompassTurnWithTheTurret) {
         // The underlay's top edge points north, as the N does.
         const auto underlay = hudtest::WithPicture(game->renderer, draws, "radar_underlay_small.png");
         ASSERT_EQ(underlay.size(), 1u);
-        const auto& v = underlay[0]->vertices;
-        const float topX = 0.5f * (v[0].landscapeX + v[1].landscapeX) - kCentreX;
-        const float topY = 0.5f * (v[0].landscapeY + v[1].landscapeY) - kCentreY;
+        float topX = 0, topY = 0;
+        ASSERT_TRUE(hudtest::PictureAt(*underlay[0], 0.5f, 0, topX, topY));
+        topX -= kCentreX;
+        topY -= kCentreY;
         EXPECT_NEAR(topX, 64.0f * c.n[0], 0.01f);
         EXPECT_NEAR(topY, 64.0f * c.n[1], 0.01f);
         EXPECT_NEAR(AlphaOf(*underlay[0]), 0.6f * 0.2f, 1e-5f);
@@ -213,7 +214,7 @@ TEST_F(RadarTest, TheRimLiesShortOfOrBeyondTheSpawnDistanceByLevel) {
             const std::string name = std::string(picture) + suffix;
             const auto drawn = hudtest::WithPicture(game->renderer, draws, name);
             ASSERT_EQ(drawn.size(), 1u) << name;
-            EXPECT_NEAR(hudtest::FirstEdge(*drawn[0]), 128.0f, 0.01f);
+            EXPECT_NEAR(hudtest::PictureWidth(*drawn[0]), 128.0f, 0.01f);
         }
         const auto north = hudtest::WithPicture(game->renderer, draws, "radar_n.png");
         ASSERT_EQ(north.size(), 1u);
@@ -304,6 +305,10 @@ TEST_F(RadarTest, BlipsFadeInAsTheyAppearOutAsTheyDieAndOutAtTheRim) {
         }
         const auto draws = DrawRadar(c.alpha);  // the blips point into it
         const auto blips = Blips(draws);
+        if (c.expected == 0) {
+            EXPECT_TRUE(blips.empty()) << "a blip with no opacity is not drawn at all";
+            continue;
+        }
         ASSERT_EQ(blips.size(), 1u);
         EXPECT_NEAR(AlphaOf(*blips[0]), c.expected, 1e-4f);
     }

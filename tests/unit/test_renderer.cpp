@@ -219,6 +219,108 @@ TEST_F(RendererTest, SpriteTextureCoordinatesAndRotationAboutTheCentre) {
     EXPECT_TRUE(renderer->in2D);
 }
 
+// A picture of 128 x 64 texels whose alpha is above 0 only in columns 10 to 39 and rows 5 to
+// 19, with colour in more of it.
+void MakeInkedPicture(Texture& t, bool mipmaps) {
+    t.width = 100;
+    t.height = 60;
+    t.paddedWidth = 128;
+    t.paddedHeight = 64;
+    t.glName = 9;
+    t.mipmaps = mipmaps;
+    t.smooth = true;
+    t.alphaInk = {10, 5, 40, 20};
+    t.colourInk = {0, 0, 100, 60};
+    t.inkFound = true;
+}
+
+struct CutCase {
+    const char* name;
+    int blend;               // 0: before the first 3D frame, blending still off
+    bool mipmaps, shaken;
+    uint32_t colour;
+    float alpha;
+    float x1, y1, x2, y2, rotation, u0, v0, u1, v1;
+    bool drawn;
+    float dx1, dy1, dx2, dy2;  // the quad drawn, unturned (all 0: the whole quad)
+    float du0, dv0, du1, dv1;
+};
+
+// Only what can show is drawn, and a quad is cut only where its part draws the same pixels.
+TEST_F(RendererTest, QuadsAreDrawnOverWhatOfThemCanShowOnly) {
+    const float T = 1.0f / 128, V = 1.0f / 64;
+    const CutCase cases[] = {
+        // At one texel a pixel: the ink and two texels round it (filtering reaches one).
+        {"at its size", kBlendTransparent, false, false, 0xFFFFFF, 1, 100, 50, 228, 114, 0, 0, 0, 1, 1, true,
+         108, 53, 142, 72, 8 * T, 3 * V, 42 * T, 22 * V},
+        {"doubled", kBlendAdditive, false, false, 0xFFFFFF, 1, 100, 50, 356, 178, 0, 0, 0, 1, 1, true,
+         116, 56, 184, 94, 8 * T, 3 * V, 42 * T, 22 * V},
+        {"mirrored", kBlendTransparent, false, false, 0xFFFFFF, 1, 100, 50, 228, 114, 0, 1, 0, 0, 1, true,
+         186, 53, 220, 72, 42 * T, 3 * V, 8 * T, 22 * V},
+        // Halved with mipmaps: coarser levels reach further, ten texels round the ink.
+        {"halved with mipmaps", kBlendTransparent, true, false, 0xFFFFFF, 1, 100, 50, 164, 82, 0, 0, 0, 1, 1, true,
+         100, 50, 125, 65, 0, 0, 50 * T, 30 * V},
+        {"at an odd scale", kBlendTransparent, false, false, 0xFFFFFF, 1, 100, 50, 200, 100, 0, 0, 0, 1, 1, true,
+         0, 0, 0, 0, 0, 0, 0, 0},
+        {"off the subpixel grid", kBlendTransparent, false, false, 0xFFFFFF, 1, 100.1f, 50, 228.1f, 114, 0, 0, 0, 1, 1, true,
+         0, 0, 0, 0, 0, 0, 0, 0},
+        {"turned", kBlendTransparent, false, false, 0xFFFFFF, 1, 100, 50, 228, 114, 30, 0, 0, 1, 1, true,
+         0, 0, 0, 0, 0, 0, 0, 0},
+        {"in a shaken viewport", kBlendTransparent, false, true, 0xFFFFFF, 1, 100, 50, 228, 114, 0, 0, 0, 1, 1, true,
+         0, 0, 0, 0, 0, 0, 0, 0},
+        {"blending one and one: the colour's ink", kBlendAddIgnoringAlpha, false, false, 0xFFFFFF, 0, 100, 50, 228, 114, 0, 0, 0, 1, 1, true,
+         100, 50, 202, 112, 0, 0, 102 * T, 62 * V},
+        {"before blending is on", 0, false, false, 0xFFFFFF, 0, 100, 50, 228, 114, 0, 0, 0, 1, 1, true,
+         0, 0, 0, 0, 0, 0, 0, 0},
+        // Nothing of these can show.
+        {"a part without ink", kBlendTransparent, false, false, 0xFFFFFF, 1, 100, 50, 164, 114, 0, 0.5f, 0, 1, 1, false, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"without ink, shaken", kBlendTransparent, false, true, 0xFFFFFF, 1, 100, 50, 164, 114, 0, 0.5f, 0, 1, 1, false, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"no opacity", kBlendTransparent, false, false, 0xFFFFFF, 0, 100, 50, 228, 114, 0, 0, 0, 1, 1, false, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"black added", kBlendAdditive, false, false, 0x000000, 1, 100, 50, 228, 114, 0, 0, 0, 1, 1, false, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"off the screen", kBlendTransparent, false, false, 0xFFFFFF, 1, 481, 50, 609, 114, 0, 0, 0, 1, 1, false, 0, 0, 0, 0, 0, 0, 0, 0},
+        {"turned off the screen", kBlendTransparent, false, false, 0xFFFFFF, 1, -300, 50, -172, 114, 45, 0, 0, 1, 1, false, 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        glrec::Reset();
+        renderer = std::make_unique<Renderer>();
+        renderer->SetViewport(320, 480);
+        renderer->SetScreen(320, 480, true);
+        if (c.shaken) renderer->camera.AddEffect(kCameraEffectScreenShake, {1, 1, 0}, 1, 6, true, 100);
+        if (c.blend != 0) {
+            renderer->BeginFrame3D(c.shaken ? 0.7f : 0.0f);
+            renderer->SetBlendMode(c.blend);
+        }
+        Texture picture;
+        MakeInkedPicture(picture, c.mipmaps);
+        renderer->BindTexture(&picture);
+        renderer->DrawQuad2D(c.x1, c.y1, c.x2, c.y2, c.colour, c.alpha, c.rotation, c.u0, c.v0, c.u1, c.v1);
+        if (!c.drawn) {
+            EXPECT_TRUE(glrec::Get().draws.empty());
+            EXPECT_TRUE(renderer->in2D) << "left in 2D all the same";
+            continue;
+        }
+        ASSERT_EQ(glrec::Get().draws.size(), 1u);
+        const glrec::DrawCall& draw = LastDraw();
+        ASSERT_EQ(draw.vertices.size(), 6u);
+        const bool whole = c.dx1 == 0 && c.dy1 == 0 && c.dx2 == 0 && c.dy2 == 0;
+        const float x1 = whole ? c.x1 : c.dx1, y1 = whole ? c.y1 : c.dy1;
+        const float x2 = whole ? c.x2 : c.dx2, y2 = whole ? c.y2 : c.dy2;
+        const float u0 = whole ? c.u0 : c.du0, v0 = whole ? c.v0 : c.dv0;
+        const float u1 = whole ? c.u1 : c.du1, v1 = whole ? c.v1 : c.dv1;
+        EXPECT_EQ(draw.vertices[0].u, u0);
+        EXPECT_EQ(draw.vertices[0].v, v0);
+        EXPECT_EQ(draw.vertices[2].u, u1);
+        EXPECT_EQ(draw.vertices[2].v, v1);
+        if (c.rotation == 0) {
+            EXPECT_EQ(draw.vertices[0].x, x1);
+            EXPECT_EQ(draw.vertices[0].y, y1);
+            EXPECT_EQ(draw.vertices[2].x, x2);
+            EXPECT_EQ(draw.vertices[2].y, y2);
+        }
+    }
+}
+
 TEST_F(RendererTest, BlendModes) {
     const struct {
         int mode;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -412,3 +414,173 @@ INSTANTIATE_TEST_SUITE_P(Cases, SegmentHitsSphereTest, testing::ValuesIn(kSegmen
                          });
 
 }  // namespace
+
+// --- The queries during the walk, through the main list's grid. -----------------------------
+
+// A small deterministic generator, so that the crowd is the same on every run.
+class Dice {
+public:
+    explicit Dice(uint32_t seed) : state_(seed) {}
+    float Fraction() {
+        state_ = state_ * 1664525u + 1013904223u;
+        return float(state_ >> 8) / float(1u << 24);
+    }
+    float Between(float lo, float hi) { return lo + (hi - lo) * Fraction(); }
+    int Below(int n) { return int(Fraction() * float(n)) % n; }
+
+private:
+    uint32_t state_;
+};
+
+// Each object's radius as the queries see it: read when it joined, and again when an update
+// of the graph starts.
+using Radii = std::map<const SceneObject*, float>;
+
+// What the plain walk over the whole list finds, as the contract states it.
+SceneObjectList WalkSphere(const SceneGraph3D& scene, const Vector3& c, float r, const Radii& radii,
+                           const SceneObjectList& exclude) {
+    SceneObjectList found;
+    for (SceneObject* o : scene.objects) {
+        const float* p = o->GetPosition();
+        if (SpheresOverlap({p[0], p[1], p[2]}, radii.at(o), c, r) &&
+            std::find(exclude.begin(), exclude.end(), o) == exclude.end())
+            found.push_back(o);
+    }
+    return found;
+}
+
+SceneObjectList WalkSegment(const SceneGraph3D& scene, const Vector3& p0, const Vector3& p1,
+                            float scale, const Radii& radii, const SceneObjectList& exclude) {
+    SceneObjectList found;
+    for (SceneObject* o : scene.objects) {
+        const float* p = o->GetPosition();
+        if (SegmentHitsSphere(p0, p1, {p[0], p[1], p[2]}, radii.at(o) * scale) &&
+            std::find(exclude.begin(), exclude.end(), o) == exclude.end())
+            found.push_back(o);
+    }
+    return found;
+}
+
+// A crowd that behaves as the battlefield does and worse: objects of every size (shots,
+// enemies, growing blasts, one whose radius is not a number, one infinitely large), close
+// together, on cell edges and far away, that move in their own updates, query the scene before
+// and after moving, spawn objects whose position is set after they joined, remove one another
+// and finish. Every query must give exactly what the plain walk gives, in list order.
+TEST_F(SceneGraphTest, QueriesDuringTheWalkFindWhatThePlainWalkFinds) {
+    Dice dice(7);
+    long queries = 0, found = 0, mismatches = 0;
+    Radii radii;
+    auto ask = [&](Probe& self) {
+        const int kind = dice.Below(4);
+        const Vector3 at = self.position + Vector3(dice.Between(-40, 40), dice.Between(-5, 5),
+                                                   dice.Between(-40, 40));
+        const SceneObjectList exclude = {&self};
+        SceneObjectList out = {nullptr};  // appended to, never cleared
+        SceneObjectList expected;
+        if (kind == 0) {
+            const float r = dice.Below(8) == 0 ? 0.0f : dice.Between(0, 150);
+            scene.QuerySphere(out, at, r, exclude);
+            expected = WalkSphere(scene, at, r, radii, exclude);
+        } else {
+            // Shots' steps, long shots and zero-length ones, with scaled and mirrored radii.
+            const float length = kind == 1 ? dice.Between(0, 60) : kind == 2 ? dice.Between(0, 900) : 0;
+            const Vector3 to = at + Vector3(dice.Between(-1, 1), dice.Between(-0.2f, 0.2f),
+                                            dice.Between(-1, 1)) * length;
+            const float scales[] = {1.0f, 1.0f, 2.5f, 0.5f, -1.0f};
+            const float scale = scales[dice.Below(5)];
+            scene.QuerySegment(out, at, to, scale, exclude);
+            expected = WalkSegment(scene, at, to, scale, radii, exclude);
+        }
+        ++queries;
+        found += long(expected.size());
+        expected.insert(expected.begin(), nullptr);
+        if (out != expected) ++mismatches;
+    };
+    std::function<bool(Probe&)> behave;
+    auto spawn = [&](Vector3 at, float r) {
+        Probe* p = new Probe(events, "p", at, r);
+        p->onUpdate = behave;
+        scene.AddObject(p);
+        radii[p] = r;
+        return p;
+    };
+    behave = [&](Probe& self) {
+        ask(self);
+        // Moves itself: mostly a step, now and then a jump across many cells.
+        const float jump = dice.Below(20) == 0 ? 500.0f : 12.0f;
+        self.position += Vector3(dice.Between(-1, 1), 0, dice.Between(-1, 1)) * jump;
+        if (dice.Below(10) == 0) self.radius += dice.Between(0, 40);  // seen from the next frame
+        ask(self);
+        switch (dice.Below(40)) {
+            case 0: {
+                // Spawns, and places the newcomer after it joined, as shots are launched.
+                Probe* p = spawn({}, dice.Between(0, 10));
+                p->position = self.position + Vector3(3, 0, 3);
+                ask(self);
+                break;
+            }
+            case 1: return true;
+            case 2: {
+                // Removes another object, which the walk may or may not have updated yet.
+                SceneObject* victim = nullptr;
+                for (SceneObject* o : scene.objects) {
+                    if (o != &self && dice.Below(10) == 0) {
+                        victim = o;
+                        break;
+                    }
+                }
+                if (victim) {
+                    scene.objects.Remove(victim);
+                    delete victim;
+                    ask(self);
+                }
+                break;
+            }
+            default: break;
+        }
+        return false;
+    };
+    const float edges[] = {0.0f, 16.0f, -16.0f, 64.0f, 256.0f, -1024.0f};
+    for (int i = 0; i < 400; ++i) {
+        const int size = dice.Below(10);
+        const float r = size < 5 ? 1.0f : size < 8 ? dice.Between(5, 40) : dice.Between(40, 700);
+        Vector3 at(dice.Between(-1500, 1500), dice.Between(0, 300), dice.Between(-1500, 1500));
+        if (i % 11 == 0) at.x = edges[dice.Below(6)];
+        if (i % 13 == 0) at.z = edges[dice.Below(6)];
+        spawn(at, r);
+    }
+    spawn({0, 0, 0}, std::numeric_limits<float>::quiet_NaN());
+    spawn({0, 0, 0}, std::numeric_limits<float>::infinity());
+    spawn({2.0e7f, 0, 0}, 5);
+    spawn({std::numeric_limits<float>::quiet_NaN(), 0, 0}, 5);
+    for (int frame = 0; frame < 20; ++frame) {
+        for (SceneObject* o : scene.objects) radii[o] = o->GetRadius();
+        scene.Update(0.016f);
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << queries << " queries";
+    EXPECT_GT(queries, 10000);
+    EXPECT_GT(found, queries / 4) << "the queries must find things to mean anything";
+}
+
+// The checking mode itself: an object that moves another during the walk breaks what the
+// grid relies on, and the check must say so.
+TEST_F(SceneGraphTest, TheCheckingModeReportsAQueryTheGridGotWrong) {
+    static int reported;
+    reported = 0;
+    SceneGraph3D::CheckQueries([](const char*) { ++reported; });
+    Probe* far = new Probe(events, "far", {1000, 0, 1000}, 1);
+    Probe* mover = new Probe(events, "mover");
+    mover->onUpdate = [&](Probe&) {
+        far->position = {0, 0, 0};  // not its own position: the grid still has it far away
+        SceneObjectList out;
+        scene.QuerySphere(out, {0, 0, 0}, 5, {});
+        return false;
+    };
+    scene.AddObject(far);
+    scene.AddObject(mover);
+    scene.Update(0.016f);
+    SceneGraph3D::CheckQueries(nullptr);
+    EXPECT_EQ(reported, 1);
+    // The suite's own checking stays on for the tests after this one.
+    SceneGraph3D::CheckQueries([](const char* d) { ADD_FAILURE() << d; });
+}

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -170,6 +171,85 @@ TEST_F(TextureTest, APictureWithoutAlphaIsOpaque) {
             EXPECT_EQ(p[3], x < 3 ? 255 : 0) << x << "," << y;
             if (x < 3) {
                 EXPECT_EQ(p[0], rgb[(y * 3 + x) * 3]);
+            }
+        }
+    }
+}
+
+// What of a picture can show is found as it loads: where its alpha is above 0, and where any
+// colour is (blending one and one shows colour whatever the alpha); the padding has neither.
+TEST_F(TextureTest, TheInkOfAPictureIsFoundAsItLoads) {
+    std::vector<uint8_t> rgba(100 * 30 * 4, 0);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 100; ++x) {
+            uint8_t* p = &rgba[size_t((y * 100 + x) * 4)];
+            if (x < 80 && y >= 1) p[1] = 9;  // colour without alpha
+            if (x >= 20 && x < 60 && y >= 3 && y < 12) p[3] = uint8_t(1 + x);
+        }
+    }
+    ASSERT_TRUE(standin::WritePngRgba(Graphics() + "ink.png", rgba.data(), 100, 30));
+    const Texture* t = renderer->GetTexture("ink.png", false, true);
+    ASSERT_TRUE(t->inkFound);
+    EXPECT_EQ(t->paddedWidth, 128);
+    EXPECT_EQ(t->paddedHeight, 32);
+    EXPECT_EQ(t->alphaInk.left, 20);
+    EXPECT_EQ(t->alphaInk.top, 3);
+    EXPECT_EQ(t->alphaInk.right, 60);
+    EXPECT_EQ(t->alphaInk.bottom, 12);
+    EXPECT_EQ(t->colourInk.left, 0);
+    EXPECT_EQ(t->colourInk.top, 1);
+    EXPECT_EQ(t->colourInk.right, 80);
+    EXPECT_EQ(t->colourInk.bottom, 30);
+
+    // Without a picture there is no ink to go by: such a texture draws flat colour.
+    EXPECT_FALSE(renderer->GetTexture("missing.png", false, true)->inkFound);
+    glrec::FailNextCall("glBindTexture");
+    ASSERT_TRUE(standin::WritePngRgba(Graphics() + "unbound.png", rgba.data(), 100, 30));
+    EXPECT_FALSE(renderer->GetTexture("unbound.png", false, true)->inkFound);
+}
+
+// Each picture is uploaded in the smallest format that holds its texels as they are (the
+// padding included): alpha alone for a white picture, luminance for a grey one, no alpha for
+// an opaque one; the texels the texture stands for stay exactly the picture's.
+TEST_F(TextureTest, APictureIsUploadedInTheSmallestFormatThatKeepsIt) {
+    struct Case {
+        const char* name;
+        int width;
+        unsigned format;
+        void (*paint)(uint8_t* p, int x, int y);
+    };
+    const Case cases[] = {
+        {"white.png", 16, GL_ALPHA, [](uint8_t* p, int x, int y) { p[0] = p[1] = p[2] = 255, p[3] = uint8_t(x * 16 + y); }},
+        // Padding is transparent black: a white picture that is padded is no longer all white.
+        {"white_padded.png", 12, GL_LUMINANCE_ALPHA, [](uint8_t* p, int x, int) { p[0] = p[1] = p[2] = 255, p[3] = uint8_t(x * 20); }},
+        {"grey.png", 16, GL_LUMINANCE_ALPHA, [](uint8_t* p, int x, int y) { p[0] = p[1] = p[2] = uint8_t(x * 9), p[3] = uint8_t(y * 30); }},
+        {"grey_opaque.png", 16, GL_LUMINANCE, [](uint8_t* p, int x, int) { p[0] = p[1] = p[2] = uint8_t(x * 9), p[3] = 255; }},
+        {"opaque.png", 16, GL_RGB, [](uint8_t* p, int x, int y) { p[0] = uint8_t(x * 9), p[1] = uint8_t(y), p[2] = 7, p[3] = 255; }},
+        {"colour.png", 16, GL_RGBA, [](uint8_t* p, int x, int y) { p[0] = uint8_t(x * 9), p[1] = uint8_t(y), p[2] = 7, p[3] = uint8_t(x + y); }},
+        {"one_grey_texel_off.png", 16, GL_RGBA, [](uint8_t* p, int x, int y) {
+             p[0] = p[1] = p[2] = 90, p[3] = 200;
+             if (x == 15 && y == 7) p[2] = 91;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> rgba(size_t(c.width) * 8 * 4);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < c.width; ++x) c.paint(&rgba[size_t((y * c.width + x) * 4)], x, y);
+        }
+        ASSERT_TRUE(standin::WritePngRgba(Graphics() + c.name, rgba.data(), c.width, 8));
+        const Texture* t = renderer->GetTexture(c.name, true, true);
+        EXPECT_EQ(t->uploadFormat, c.format);
+        const glrec::Texture* uploaded = glrec::FindTexture(unsigned(t->glName));
+        ASSERT_NE(uploaded, nullptr);
+        EXPECT_EQ(uploaded->format, c.format);
+        ASSERT_EQ(uploaded->width, 16);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 16; ++x) {
+                const uint8_t* p = &uploaded->pixels[size_t((y * 16 + x) * 4)];
+                const uint8_t none[4] = {0, 0, 0, 0};
+                const uint8_t* want = x < c.width ? &rgba[size_t((y * c.width + x) * 4)] : none;
+                ASSERT_EQ(std::memcmp(p, want, 4), 0) << x << "," << y;
             }
         }
     }

@@ -152,7 +152,8 @@ TEST_F(UpgradeScreenTest, TheCarouselWrapsAroundBothEnds) {
     Swipe(250, 100);
     EXPECT_EQ(shop().selected, 0) << "and left of the last, the first";
 
-    // Drawn, the neighbours of the first card are the last two on the left.
+    // Drawn, the neighbours of the first card are the last two on the left; an icon that lies
+    // wholly off the screen is not drawn at all.
     shop().dragOffset = 0;
     const std::vector<glrec::DrawCall> draws = DrawShop();
     const float pitch = shop().cardWidth + shop().cardGap;
@@ -161,9 +162,13 @@ TEST_F(UpgradeScreenTest, TheCarouselWrapsAroundBothEnds) {
     for (int i = 0; i < 5; ++i) {
         const UpgradeEntry& upgrade = *entries()[size_t(shown[i])];
         const auto icons = Pictures(draws, upgrade.id + ".png");
+        const float left = shop().centreX + offsets[i] * pitch + shop().cardGap;
+        if (left + shop().iconSize < 0 || left > float(game->renderer.GetScreenWidth())) {
+            EXPECT_TRUE(icons.empty()) << upgrade.id << " off the screen";
+            continue;
+        }
         ASSERT_EQ(icons.size(), 1u) << upgrade.id;
-        EXPECT_NEAR(BoxOf(*icons[0]).left, shop().centreX + offsets[i] * pitch + shop().cardGap, 0.01f)
-            << upgrade.id;
+        EXPECT_NEAR(BoxOf(*icons[0]).left, left, 0.01f) << upgrade.id;
     }
 }
 
@@ -406,8 +411,8 @@ TEST_F(UpgradeScreenTest, CardsAreDrawnInTheirColoursAndDimAwayFromTheMiddle) {
     std::vector<glrec::DrawCall> draws = DrawShop();
 
     const auto panels = Pictures(draws, "upgrade_panel.png");
-    ASSERT_EQ(panels.size(), 5u) << "the middle card and two on each side";
-    const Box panel = BoxOf(*panels[0]);
+    ASSERT_EQ(panels.size(), 3u) << "the middle card and one on each side; the next ones are off the screen";
+    const Box panel = hudtest::PictureBox(*panels[0]);
     const float cx = shop().centreX + shop().cardWidth / 2, cy = shop().cardY + shop().cardHeight / 2;
     EXPECT_NEAR(panel.left, cx - 256, 0.01f);
     EXPECT_NEAR(panel.right, cx + 256, 0.01f);
@@ -431,15 +436,15 @@ TEST_F(UpgradeScreenTest, CardsAreDrawnInTheirColoursAndDimAwayFromTheMiddle) {
     // The middle card is drawn first, so its button is the first.
     const auto buttons = Pictures(draws, "upgrade_buy.png");
     ASSERT_FALSE(buttons.empty());
-    const Box button = BoxOf(*buttons[0]);
+    const Box button = hudtest::PictureBox(*buttons[0]);
     EXPECT_NEAR(button.left, 140, 0.01f);
     EXPECT_NEAR(button.right, 340, 0.01f);
     EXPECT_NEAR(button.top, 232, 0.01f);
     EXPECT_NEAR(button.bottom, 312, 0.01f);
 
     const auto highlights = Pictures(draws, "upgrade_panel_highlight.png");
-    ASSERT_EQ(highlights.size(), 5u);
-    EXPECT_NEAR(BoxOf(*highlights[0]).left, panel.left, 0.01f);
+    ASSERT_EQ(highlights.size(), 3u);
+    EXPECT_NEAR(hudtest::PictureBox(*highlights[0]).left, panel.left, 0.01f);
     EXPECT_FLOAT_EQ(AlphaOf(*highlights[0]), 0.35f);
 
     // Half-way through a swipe the middle card stands half a card off and is half as bright.
