@@ -50,7 +50,7 @@ def start_xvfb(work):
     read_end, write_end = os.pipe()
     log = open(os.path.join(work, "xvfb.log"), "a")
     xvfb = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1600x1200x24", "-noreset", "-nolisten", "tcp"],
         pass_fds=(write_end,), stdout=log, stderr=log)
     os.close(write_end)
     number = b""

@@ -56,7 +56,10 @@ wm_running() { wmctrl -m >/dev/null 2>&1; }
 start_x() {
   # A server started again (after one was killed) writes its number afresh: never read the old.
   rm -f "$WORK/display"
-  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
+  # -noreset: by default the server starts afresh each time its last client leaves, and drops a
+  # client that connects meanwhile (openbox, starting while a wmctrl poll has just closed, could
+  # not open the display about one time in a hundred on a loaded machine).
+  Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1600x1200x24}" -noreset -nolisten tcp >"$WORK/xvfb.log" 2>&1 3>"$WORK/display" &
   PIDS+=($!)
   wait_until "$WAIT_SECONDS" "Xvfb did not start" test -s "$WORK/display"
   export DISPLAY=":$(head -n1 "$WORK/display")"

@@ -39,7 +39,7 @@ run() {
   local name=$1 settings=$2 scene=$3 dir="$WORK/$1-$3" i
   mkdir -p "$dir/app"
   for folder in Config Audio Graphics; do ln -s "$DATA/$folder" "$dir/app/$folder"; done
-  Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 3>"$dir/display" &
+  Xvfb -displayfd 3 -screen 0 2560x1600x24 -noreset -nolisten tcp >"$dir/xvfb.log" 2>&1 3>"$dir/display" &
   local xvfb=$!
   PIDS+=($xvfb)
   for i in $(seq 100); do [ -s "$dir/display" ] && break; sleep 0.05; done

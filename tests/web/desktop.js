@@ -13,7 +13,7 @@ function startXvfb(work, prefix) {
   return new Promise(function (resolve, reject) {
     const displayFile = path.join(work, "display");
     const fd = fs.openSync(displayFile, "w");
-    const command = prefix.concat(["Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"]);
+    const command = prefix.concat(["Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-noreset", "-nolisten", "tcp"]);
     const xvfb = spawn(command[0], command.slice(1),
                        { stdio: ["ignore", "ignore", "ignore", fd] });
     xvfb.on("error", reject);
