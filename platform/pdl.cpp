@@ -1,5 +1,6 @@
 // The PDK on the desktop: an emulated phone display, the application folder with links to the
 // running program's data, and the desktop's browser.
+#include "platform/app_folder.h"
 #include "platform/pdl.h"
 
 #include <cerrno>
@@ -112,7 +113,9 @@ std::string PrepareUserFolder() {
     return folder;
 }
 
-std::string AppFolder() {
+}  // namespace
+
+std::string standin::AppFolder() {
     const char* chosen = std::getenv("QUORVANE_APP_DIR");
     if (chosen && chosen[0]) {
         std::string folder = WithSeparator(chosen);
@@ -122,8 +125,6 @@ std::string AppFolder() {
     static const std::string userFolder = PrepareUserFolder();
     return userFolder;
 }
-
-}  // namespace
 
 namespace {
 
@@ -165,29 +166,6 @@ extern "C" {
 PDL_Err PDL_Init(unsigned int) { return PDL_NOERROR; }
 
 void PDL_Quit(void) {}
-
-PDL_Err PDL_GetScreenMetrics(PDL_ScreenMetrics* metrics) {
-    if (!metrics) return PDL_ESTARTUP;
-    const char* screen = std::getenv("QUORVANE_SCREEN");
-    bool small = screen && std::strcmp(screen, "small") == 0;
-    metrics->horizontalPixels = 320;
-    metrics->verticalPixels = small ? 400 : 480;
-    metrics->horizontalDPI = 165;
-    metrics->verticalDPI = 165;
-    metrics->aspectRatio = double(metrics->horizontalPixels) / metrics->verticalPixels;
-    return PDL_NOERROR;
-}
-
-PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
-    if (!buffer || bufferLength <= 0) return PDL_EBUFFER;
-    std::string folder = AppFolder();
-    if (folder.size() + 1 > size_t(bufferLength)) {
-        buffer[0] = '\0';
-        return PDL_EBUFFER;
-    }
-    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-    return PDL_NOERROR;
-}
 
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
     if (!url || !url[0]) return PDL_NOERROR;

@@ -1,5 +1,6 @@
 // The PDK in a browser: the phone's display (the small one when the page's address asks for
 // it), the application folder in the page's own file system, and pages opened in a new tab.
+#include "platform/app_folder.h"
 #include "platform/pdl.h"
 
 #include <emscripten.h>
@@ -20,7 +21,9 @@ constexpr const char* kAppFolder = "/quorvane/";
 constexpr const char* kDocument = "README.md";
 constexpr const char* kHowToPlayPage = "howto.html";
 
-std::string AppFolder() {
+}  // namespace
+
+std::string standin::AppFolder() {
     // The unit tests give each test an application folder of its own, as on the desktop.
     const char* chosen = std::getenv("QUORVANE_APP_DIR");
     std::string folder = chosen && chosen[0] ? chosen : kAppFolder;
@@ -28,9 +31,11 @@ std::string AppFolder() {
     return folder;
 }
 
+namespace {
+
 // The game finds its document beside its data; this file stands for the how-to-play page.
 void PlaceDocument() {
-    const std::string folder = AppFolder();
+    const std::string folder = standin::AppFolder();
     mkdir(folder.c_str(), 0755);
     const std::string path = folder + kDocument;
     struct stat st;
@@ -61,35 +66,12 @@ PDL_Err PDL_Init(unsigned int) {
 
 void PDL_Quit(void) {}
 
-PDL_Err PDL_GetScreenMetrics(PDL_ScreenMetrics* metrics) {
-    if (!metrics) return PDL_ESTARTUP;
-    const char* screen = std::getenv("QUORVANE_SCREEN");
-    const bool small = screen && std::strcmp(screen, "small") == 0;
-    metrics->horizontalPixels = 320;
-    metrics->verticalPixels = small ? 400 : 480;
-    metrics->horizontalDPI = 165;
-    metrics->verticalDPI = 165;
-    metrics->aspectRatio = double(metrics->horizontalPixels) / metrics->verticalPixels;
-    return PDL_NOERROR;
-}
-
-PDL_Err PDL_GetCallingPath(char* buffer, int bufferLength) {
-    if (!buffer || bufferLength <= 0) return PDL_EBUFFER;
-    const std::string folder = AppFolder();
-    if (folder.size() + 1 > size_t(bufferLength)) {
-        buffer[0] = '\0';
-        return PDL_EBUFFER;
-    }
-    std::memcpy(buffer, folder.c_str(), folder.size() + 1);
-    return PDL_NOERROR;
-}
-
 // Web addresses open as they are; a document of the game's folder opens as the game's own
 // page beside it. Anything else (another file, another scheme) opens nothing: PDL_ELAUNCH.
 PDL_Err PDL_LaunchBrowser(const char* url, const char* const*) {
     if (!url || !url[0]) return PDL_NOERROR;
     const std::string address(url);
-    const std::string document = "file://" + AppFolder() + kDocument;
+    const std::string document = "file://" + standin::AppFolder() + kDocument;
     int opened = 0;
     if (address == document) {
         opened = web_open_page(kHowToPlayPage);

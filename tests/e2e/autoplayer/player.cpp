@@ -492,71 +492,53 @@ bool AutoPlayer::WantsToShop(const PlayerView& v) const {
     return price != prices_.end() ? price->second <= v.resources : v.resources >= 60;
 }
 
+int AutoPlayer::Bought(const char* id) const {
+    const auto found = bought_.find(id);
+    return found == bought_.end() ? 0 : found->second;
+}
+
+std::string AutoPlayer::FirstWish(std::initializer_list<Wish> wishes, const PlayerView& v) const {
+    for (const Wish& w : wishes) {
+        if (!w.wanted || skip_.count(w.id)) continue;
+        // Worth seeking: not given up on, and not known to cost more than there is.
+        const auto price = prices_.find(w.id);
+        if (price == prices_.end() || price->second <= v.resources) return w.id;
+    }
+    return std::string();
+}
+
 std::string AutoPlayer::NextWish(const PlayerView& v) const {
-    const auto bought = [&](const char* id) {
-        const auto found = bought_.find(id);
-        return found == bought_.end() ? 0 : found->second;
-    };
-    // Worth seeking: not given up on, and not known to cost more than there is.
-    const auto can = [&](const char* id) {
-        if (skip_.count(id)) return false;
-        const auto price = prices_.find(id);
-        return price == prices_.end() || price->second <= v.resources;
-    };
-    struct Wish {
-        const char* id;
-        bool wanted;
-    } const wishes[] = {
+    return FirstWish({
         {"bunker", v.integrity < 0.5f},
         {"rockets", v.rockets < 8},
-        {"weapon_upgrade", bought("weapon_upgrade") < 2},
+        {"weapon_upgrade", Bought("weapon_upgrade") < 2},
         {"emps", v.emps < 2},
         // Onslaught only grows: one nuke in hand for the swarm that comes.
         {"nukes", mode_ == Mode::Onslaught && v.nukes < 1},
         {"emps", wave_ >= 8 && v.emps < 4},
         {"bunker", v.integrity < 0.75f},
-        {"shield", bought("shield") < 3},
-        {"recycling", wave_ <= 7 && bought("recycling") < 2},
-        {"mining", wave_ <= 7 && bought("mining") < 2},
+        {"shield", Bought("shield") < 3},
+        {"recycling", wave_ <= 7 && Bought("recycling") < 2},
+        {"mining", wave_ <= 7 && Bought("mining") < 2},
         {"nukes", wave_ >= 9 && v.nukes < 1},
-        {"radar_distance", bought("radar_distance") < 1},
+        {"radar_distance", Bought("radar_distance") < 1},
         {"rockets", v.rockets < 15},
         {"bunker", v.integrity < 0.95f},
-    };
-    for (const Wish& w : wishes) {
-        if (w.wanted && can(w.id)) return w.id;
-    }
-    return std::string();
+    }, v);
 }
 
 std::string AutoPlayer::PlainWish(const PlayerView& v) const {
-    const auto bought = [&](const char* id) {
-        const auto found = bought_.find(id);
-        return found == bought_.end() ? 0 : found->second;
-    };
-    const auto can = [&](const char* id) {
-        if (skip_.count(id)) return false;
-        const auto price = prices_.find(id);
-        return price == prices_.end() || price->second <= v.resources;
-    };
-    struct Wish {
-        const char* id;
-        bool wanted;
-    } const wishes[] = {
+    return FirstWish({
         {"bunker", v.integrity < 0.6f},
         {"rockets", v.rockets < 6},
-        {"weapon_upgrade", bought("weapon_upgrade") < 2},
-        {"shield", bought("shield") < 2},
+        {"weapon_upgrade", Bought("weapon_upgrade") < 2},
+        {"shield", Bought("shield") < 2},
         {"emps", v.emps < 2},
         {"nukes", (mode_ == Mode::Onslaught || wave_ >= 10) && v.nukes < 1},
         {"bunker", v.integrity < 0.85f},
-        {"radar_color", bought("radar_color") < 1},
+        {"radar_color", Bought("radar_color") < 1},
         {"rockets", v.rockets < 10},
-    };
-    for (const Wish& w : wishes) {
-        if (w.wanted && can(w.id)) return w.id;
-    }
-    return std::string();
+    }, v);
 }
 
 void AutoPlayer::ShopAtRandom(const PlayerView& v) {

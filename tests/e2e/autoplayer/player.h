@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -63,6 +64,16 @@ private:
     std::string NextWish(const PlayerView& view) const;
     // The regular's shorter list, with no eye on the economy.
     std::string PlainWish(const PlayerView& view) const;
+    // An upgrade and whether the player wants it now.
+    struct Wish {
+        const char* id;
+        bool wanted;
+    };
+    // The first wanted upgrade of the list that is not given up on and not known to cost more
+    // than there is; empty when none is.
+    std::string FirstWish(std::initializer_list<Wish> wishes, const PlayerView& view) const;
+    // How many of the upgrade this player has bought.
+    int Bought(const char* id) const;
     void ShopAtRandom(const PlayerView& view);
     // A tap at a point, off by the hand's aiming error.
     void AimedTap(float x, float y);
