@@ -77,6 +77,12 @@ std::string UserDataHome() {
     return std::string(home) + "/.local/share";
 }
 
+bool LinksTo(const std::string& link, const std::string& target) {
+    char current[PATH_MAX];
+    const ssize_t n = readlink(link.c_str(), current, sizeof current - 1);
+    return n >= 0 && target == std::string(current, size_t(n));
+}
+
 // The player's own folder: created on the first start, with links to the data that are pointed
 // at the running program's data again at every start, so that a moved or deleted build never
 // leaves the game silently without data. A real folder in their place is the player's and
@@ -96,12 +102,12 @@ std::string PrepareUserFolder() {
         struct stat st;
         if (lstat(link.c_str(), &st) == 0) {
             if (!S_ISLNK(st.st_mode)) continue;
-            char current[PATH_MAX];
-            ssize_t n = readlink(link.c_str(), current, sizeof current - 1);
-            if (n >= 0 && target == std::string(current, size_t(n))) continue;
+            if (LinksTo(link, target)) continue;
             unlink(link.c_str());
         }
-        if (symlink(target.c_str(), link.c_str()) != 0) {
+        // Two instances starting at once may both find the link missing: the one that comes
+        // second finds the first one's link in place, which is the same link.
+        if (symlink(target.c_str(), link.c_str()) != 0 && !LinksTo(link, target)) {
             std::fprintf(stderr, "quorvane: cannot link %s to %s: %s\n", link.c_str(),
                          target.c_str(), std::strerror(errno));
         }
