@@ -30,10 +30,17 @@ MENU_WINDOW = (420, 780)
 EMPTY_WINDOW = (120, 480)
 # Presents as fast as they go: 20 seconds at the most on a slow machine.
 PRESENT_WINDOW = (300, 1500)
-# Onslaught from the automatic player's game: frame 460 is about where its play begins, and
-# three minutes in the battlefield has filled (several enemy classes, shots both ways).
+# Onslaught from the automatic player's game, as the beginner plays it: the expert clears the
+# field as fast as it fills, so that in its first four minutes no more than two enemies are ever
+# in view. The beginner's enemies gather: from frame 13,960 to 14,560 (near the end of its
+# fourth minute of play) a heavy tank, droids and Kestrels are in view with tracers and the
+# enemies' shells in flight, the bunker's shield down, and no panel opens (the upgrade screen
+# opens some 150 frames after the stretch). The game is the same on every run and machine (the
+# fixed clock, the player's own dice); other content moves it, so look at the stretch's
+# pictures (play-start.png, play-end.png) when onslaught changes.
 PLAY_MINUTES = 4
-PLAY_WINDOW = (460 + 3 * 3600, 460 + 3 * 3600 + 600)
+PLAY_PROFILE = "beginner"
+PLAY_WINDOW = (13960, 14560)
 # Taps from the main menu into onslaught play: play, onslaught, and the close button of the
 # onslaught's first tip (the short mode's play, which is not measured).
 SHORT_PLAY = """330 press 384 224
@@ -241,7 +248,7 @@ def play_script(build, data, work, env):
         e = dict(env, DISPLAY=display, QUORVANE_SCALE="1", QUORVANE_TEST_TRACE=trace,
                  QUORVANE_APP_DIR=app_folder(work, data, "player"))
         e.pop("QUORVANE_TEST_SCRIPT", None)
-        report = subprocess.run([player, "onslaught", "--minutes", str(PLAY_MINUTES)], env=e,
+        report = subprocess.run([player, "onslaught", "--minutes", str(PLAY_MINUTES), "--profile", PLAY_PROFILE], env=e,
                                 stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
     finally:
         xvfb.kill()
